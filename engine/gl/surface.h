@@ -1,0 +1,35 @@
+// What the GL engine draws into: an OpenGL context and framebuffer owned by
+// someone else (the program's window, or a headless context in tests and in
+// the world generator). The engine never creates windows.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/state3d.h"
+
+namespace engine::gl {
+
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  // Makes the surface's OpenGL context current with its framebuffer bound;
+  // false when it has no usable context (yet).
+  virtual bool makeCurrent() = 0;
+  // The framebuffer object to draw the finished frame into (0: the default
+  // framebuffer), valid while the context is current.
+  virtual uint32_t framebuffer() const = 0;
+  // The size of that framebuffer in device pixels.
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // False while nothing of the surface can be seen: render skips drawing.
+  virtual bool isVisible() const = 0;
+  // The frame has been drawn into framebuffer(): show it.
+  virtual void present() = 0;
+};
+
+// STATE_engine_render(window, camera) draws into the surface attached under
+// `window`. The surface must stay alive until it is detached.
+void attach(WindowHandle window, Surface& surface);
+void detach(WindowHandle window);
+
+}  // namespace engine::gl
