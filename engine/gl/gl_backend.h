@@ -1,0 +1,59 @@
+// The real engine behind engine/state3d.h: loads glTF worlds, keeps the
+// scene, moves the cameras and draws with OpenGL into attached surfaces.
+#pragma once
+
+#include "engine/backend.h"
+
+namespace engine::gl {
+
+class GlBackend : public Backend {
+ public:
+  GlBackend();
+  ~GlBackend() override;
+
+  int32_t loadWorld(const char* file, const char* unused,
+                    const char* bitmapFolder, int32_t flags) override;
+  int32_t isEngineEmpty() override;
+  void setPictureQuality(int32_t quality) override;
+  void setResolution(int32_t width, int32_t height, int32_t bits) override;
+  void setAtmosphericEffectIntensity(double intensity) override;
+  int32_t render(WindowHandle window, int32_t camera) override;
+
+  int32_t cardCheckHardwareSupport() override;
+  int32_t cardUse(int32_t on) override;
+
+  int32_t cameraGetUsingName(const char* name) override;
+  int32_t objectGetObjectUsingName(const char* name) override;
+  int32_t lightGetUsingName(const char* name) override;
+
+  void objectSetLocation(int32_t object, double x, double y, double z) override;
+  void objectRotateY(int32_t object, double degrees, int32_t space) override;
+  void objectSetPhysicsRotation(int32_t object, int32_t on, double x, double y,
+                                double z) override;
+  void objectEnable(int32_t object) override;
+  void objectDisable(int32_t object) override;
+  void objectRemoveLight(int32_t object) override;
+
+  void lightDisable(int32_t light, int32_t off) override;
+  void lightSetEntityToLight(int32_t light, int32_t object) override;
+
+  void cameraSetLocation(int32_t camera, double x, double y, double z) override;
+  void cameraGetLocation(int32_t camera, double* x, double* y,
+                         double* z) override;
+  void cameraPointAt(int32_t camera, double x, double y, double z) override;
+  void cameraRotateY(int32_t camera, double degrees, int32_t space) override;
+  void cameraSetChaseSoftness(int32_t camera, double softness) override;
+  void cameraSetElasticity(int32_t camera, double elasticity) override;
+  double cameraSetZoom(int32_t camera, double fieldOfViewDegrees) override;
+  double cameraSetBank(int32_t camera, double degrees) override;
+  void cameraSetChaseType(int32_t camera, int32_t type) override;
+  void cameraSetSpeed(int32_t camera, double* speedXyz) override;
+  void cameraSetTrackOffset(int32_t camera, double* offsetXyz) override;
+  void cameraSetTrack(int32_t camera, int32_t track) override;
+
+  void trackDeleteAll() override;
+  int32_t trackCreate(const char* name, int32_t flags, double* pointsXyz,
+                      int32_t pointCount) override;
+};
+
+}  // namespace engine::gl
