@@ -13,7 +13,7 @@ class FigureReporter : public benchmark::BenchmarkReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.skipped) continue;
+      if (run.error_occurred) continue;
       const std::string name = run.benchmark_name();
       std::printf("%s: %.3g %s\n", name.c_str(), run.GetAdjustedRealTime(),
                   benchmark::GetTimeUnitString(run.time_unit));
