@@ -1,0 +1,156 @@
+// The settings lines: loading with every line-end form, saving with CR LF,
+// reading past the end, and the integer conversion.
+#include "ui/settings_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  std::string write(const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string read() const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("Zentra.ini").toStdString();
+  ui::SettingsLines lines;
+};
+
+TEST_F(SettingsFileTest, LoadsEveryLineEndForm) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"LF", "0\n1\n-20\n", {"0", "1", "-20"}},
+      {"CR LF", "0\r\n1\r\n-20\r\n", {"0", "1", "-20"}},
+      {"CR", "0\r1\r-20\r", {"0", "1", "-20"}},
+      {"LF CR", "0\n\r1\n\r-20\n\r", {"0", "1", "-20"}},
+      {"mixed", "0\r\n1\n2\r3\n\r4", {"0", "1", "2", "3", "4"}},
+      {"no final line end", "75\r\n90", {"75", "90"}},
+      {"an empty line between", "1\r\n\r\n2\r\n", {"1", "", "2"}},
+      {"CR CR is two line ends", "1\r\r2", {"1", "", "2"}},
+      {"LF LF is two line ends", "1\n\n2", {"1", "", "2"}},
+      {"empty file", "", {}},
+      {"a lone line end", "\r\n", {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(c.bytes);
+    EXPECT_EQ(lines.loadFromFile(path), ui::SettingsLines::LoadResult::Loaded);
+    EXPECT_EQ(lines.lines(), c.expected);
+  }
+}
+
+TEST_F(SettingsFileTest, BytesThatAreNotTextLoadAsLinesThatAreNoIntegers) {
+  const char kBytes[] = "1\r\n\0\0\r\n\xff\xfe\x80\r\n7";  // NULs, bad UTF-8
+  write(std::string(kBytes, sizeof kBytes - 1));
+  ASSERT_EQ(lines.loadFromFile(path), ui::SettingsLines::LoadResult::Loaded);
+  ASSERT_EQ(lines.count(), 4);
+  EXPECT_EQ(lines.line(1), std::string("\0\0", 2));
+  EXPECT_EQ(lines.line(2), "\xff\xfe\x80");
+  EXPECT_EQ(ui::toInteger(lines.line(0)), 1);
+  EXPECT_EQ(ui::toInteger(lines.line(1)), std::nullopt);
+  EXPECT_EQ(ui::toInteger(lines.line(2)), std::nullopt);
+  EXPECT_EQ(ui::toInteger(lines.line(3)), 7);
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsToldFromAnEmptyOne) {
+  lines.append("stale");
+  EXPECT_EQ(lines.loadFromFile(dir.filePath("missing.ini").toStdString()),
+            ui::SettingsLines::LoadResult::CannotRead);
+  EXPECT_EQ(lines.count(), 0);
+  EXPECT_EQ(lines.loadFromFile(dir.path().toStdString()),  // a folder
+            ui::SettingsLines::LoadResult::CannotRead);
+  write("");
+  EXPECT_EQ(lines.loadFromFile(path), ui::SettingsLines::LoadResult::Loaded);
+  EXPECT_EQ(lines.count(), 0);
+}
+
+TEST_F(SettingsFileTest, SavesCrLfAfterEveryLineAndReadsItBack) {
+  for (const char* text : {"0", "-10000", "", "20"}) lines.append(text);
+  ASSERT_TRUE(lines.saveToFile(path));
+  EXPECT_EQ(read(), "0\r\n-10000\r\n\r\n20\r\n");
+  ui::SettingsLines again;
+  ASSERT_EQ(again.loadFromFile(path), ui::SettingsLines::LoadResult::Loaded);
+  EXPECT_EQ(again.lines(), lines.lines());
+}
+
+TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFile) {
+  write("1\r\n");
+  lines.append("2");
+  EXPECT_FALSE(
+      lines.saveToFile(dir.filePath("no/such/folder.ini").toStdString()));
+  EXPECT_EQ(read(), "1\r\n");
+}
+
+TEST(SettingsLines, ReadingPastTheLastLineGivesAnEmptyText) {
+  ui::SettingsLines lines;
+  EXPECT_EQ(lines.line(0), "");
+  lines.append("5");
+  EXPECT_EQ(lines.line(0), "5");
+  EXPECT_EQ(lines.line(1), "");
+  EXPECT_EQ(lines.line(12), "");
+  EXPECT_EQ(lines.line(-1), "");
+}
+
+TEST(SettingsLines, IntegerConversion) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> value;
+  };
+  const Case cases[] = {
+      // decimal integers
+      {"0", 0},
+      {"20", 20},
+      {"-10000", -10000},
+      {"+7", 7},
+      {"007", 7},
+      {"-0", 0},
+      // the 32-bit range and just outside it
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483648LL},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      // empty texts, bare signs, doubled signs
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"+", std::nullopt},
+      {"+-5", std::nullopt},
+      {"-+5", std::nullopt},
+      {"--5", std::nullopt},
+      // blanks anywhere
+      {" 0", std::nullopt},
+      {"0 ", std::nullopt},
+      {"- 5", std::nullopt},
+      {"\t1", std::nullopt},
+      // other notations
+      {"1.5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"0x10", std::nullopt},
+      {"$10", std::nullopt},
+      {"12a", std::nullopt},
+      {"٣", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ui::toInteger(c.text), c.value);
+  }
+}
+
+}  // namespace

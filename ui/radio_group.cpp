@@ -1,0 +1,77 @@
+#include "ui/radio_group.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <algorithm>
+
+namespace ui {
+namespace {
+
+// Flat: a single line; three-dimensional: an etched (lowered, then raised)
+// frame. The caption sits on the frame's top line.
+QString frameStyle(RadioGroup::Frame frame) {
+  const char* border = frame == RadioGroup::Frame::Flat ? "1px solid #808080"
+                                                        : "2px groove #a0a0a0";
+  return QString(
+             "QGroupBox { border: %1; margin-top: 6px; }"
+             "QGroupBox::title { subcontrol-origin: margin; left: 7px;"
+             " padding: 0px; }")
+      .arg(border);
+}
+
+}  // namespace
+
+RadioGroup::RadioGroup(QWidget* parent, const QString& caption,
+                       const QStringList& items, int columns, Frame frame)
+    : QGroupBox(caption, parent),
+      group_(new QButtonGroup(this)),
+      columns_(std::max(1, columns)) {
+  setStyleSheet(frameStyle(frame));
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(6, 8, 2, 1);
+  grid->setSpacing(0);
+  const int count = static_cast<int>(items.size());
+  const int rows = (count + columns_ - 1) / columns_;
+  for (int i = 0; i < count; ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    button->setFocusPolicy(Qt::TabFocus);
+    group_->addButton(button, i);
+    grid->addWidget(button, i % rows, i / rows);
+    buttons_.push_back(button);
+  }
+  connect(group_, &QButtonGroup::idClicked, this,
+          [this](int id) { userClicked(id); });
+}
+
+void RadioGroup::setClickHandler(std::function<void()> handler) {
+  onClick_ = std::move(handler);
+}
+
+void RadioGroup::setItemIndex(int index) {
+  index = std::clamp(index, -1, itemCount() - 1);
+  if (index == index_) return;
+  index_ = index;
+  showIndex();
+  if (onClick_) onClick_();
+}
+
+void RadioGroup::userClicked(int id) {
+  // The button group has already checked the clicked button.
+  if (id == index_) return;
+  index_ = id;
+  if (onClick_) onClick_();
+}
+
+void RadioGroup::showIndex() {
+  if (index_ >= 0) {
+    buttons_[index_]->setChecked(true);
+    return;
+  }
+  // An exclusive group cannot uncheck its last checked button.
+  group_->setExclusive(false);
+  for (QRadioButton* button : buttons_) button->setChecked(false);
+  group_->setExclusive(true);
+}
+
+}  // namespace ui

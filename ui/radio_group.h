@@ -1,0 +1,47 @@
+// A captioned group of radio buttons chosen by index, arranged in columns
+// that fill top to bottom.
+//
+// setItemIndex() from code runs the click handler when the index changes,
+// also while the group is disabled; the same index runs nothing. Indices are
+// clamped to -1 .. itemCount() - 1, -1 meaning nothing is chosen. A user's
+// click on the chosen item runs nothing either.
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace ui {
+
+class RadioGroup : public QGroupBox {
+ public:
+  enum class Frame { Flat, ThreeD };
+
+  RadioGroup(QWidget* parent, const QString& caption, const QStringList& items,
+             int columns = 1, Frame frame = Frame::Flat);
+
+  int itemIndex() const { return index_; }
+  void setItemIndex(int index);
+  int itemCount() const { return static_cast<int>(buttons_.size()); }
+  QRadioButton* button(int index) const { return buttons_.at(index); }
+  int columns() const { return columns_; }
+
+  // Runs on every change of the index, by the user or by code.
+  void setClickHandler(std::function<void()> handler);
+
+ private:
+  void userClicked(int id);
+  void showIndex();
+
+  std::vector<QRadioButton*> buttons_;
+  QButtonGroup* group_;
+  int columns_;
+  int index_ = -1;
+  std::function<void()> onClick_;
+};
+
+}  // namespace ui

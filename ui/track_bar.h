@@ -1,0 +1,25 @@
+// A horizontal slider with a tick below it at every unit.
+//
+// setPosition() from code clamps into the range and runs no handler; every
+// move by the user (drag, click on the groove, key press) runs the change
+// handler, a drag once per position it passes.
+#pragma once
+
+#include <QSlider>
+#include <functional>
+
+namespace ui {
+
+class TrackBar : public QSlider {
+ public:
+  TrackBar(QWidget* parent, int minimum, int maximum, int position);
+
+  int position() const { return value(); }
+  void setPosition(int position);
+  void setChangeHandler(std::function<void()> handler);
+
+ private:
+  std::function<void()> onChange_;
+};
+
+}  // namespace ui
