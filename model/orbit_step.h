@@ -1,0 +1,11 @@
+// One step of the orbits: every body moves on along its circle and every
+// body, cloud shell and the ring is placed at its new spot in the world.
+#pragma once
+
+#include "model/model_state.h"
+
+// Recomputes the orbit radii from OrbitScale, moves bodies 1..19 about their
+// centres and advances their angles, then makes the 24 placements, looking
+// the ring and the cloud shells up by name, and hides the big Sun object.
+// The Sun stays where the reset put it. Fixed work, no allocation.
+void stepOrbits(ModelState& model);
