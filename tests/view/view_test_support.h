@@ -1,0 +1,48 @@
+// What the view's tests share: an installed recording engine and a model
+// whose object handles the recorder gave out, as the model reset fetches them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/model_state.h"
+#include "tests/support/recording_backend.h"
+
+namespace viewtest {
+
+constexpr double kPlaneZ = 1000000;
+
+constexpr std::array<const char*, 11> kPlanetNames = {
+    "mercury", "venus",  "tellus",  "mars",  "moon",  "jupiter",
+    "saturn",  "uranus", "neptune", "pluto", "bigsun"};
+constexpr std::array<const char*, 9> kMoonNames = {
+    "iomoon", "europa",  "ganymedes", "callisto", "rhea",
+    "titan",  "japetus", "triton",    "charon"};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() {
+    for (size_t k = 0; k < kPlanetNames.size(); ++k) {
+      model.PlanetObjects[k] = recorder.handleOf(kPlanetNames[k]);
+    }
+    for (size_t k = 0; k < kMoonNames.size(); ++k) {
+      model.MoonObjects[k] = recorder.handleOf(kMoonNames[k]);
+    }
+    model.OrbitPlaneZ = kPlaneZ;
+    model.BodyMax = 19;
+  }
+
+  // The handle of `name` as log text.
+  std::string h(std::string_view name) {
+    return std::to_string(recorder.handleOf(name));
+  }
+
+  test::RecordingBackend recorder;
+  test::ScopedBackend installed{recorder};
+  ModelState model;
+};
+
+}  // namespace viewtest

@@ -1,0 +1,28 @@
+// What choosing an item of the object selector RGobj does to the selection.
+// The item order lists each planet's moons after it, so items and body
+// indices differ (MARS is item 6 but body 4, Io item 8 but body 11).
+#pragma once
+
+#include <cstdint>
+
+#include "view/view_state.h"
+
+namespace view {
+
+constexpr int32_t kObjectItemCount = 21;
+constexpr int32_t kAllItem = 0;       // "ALL": the tour
+constexpr int32_t kSunFactsItem = 1;  // "SUN (facts)"
+
+// The change a click on `item` makes, for the window to apply in this order:
+// AllSelected, the Sun option, SelectedBody. The window itself restarts the
+// reveal of the line picture on every click, before applying it.
+struct ObjectItemEffect {
+  bool ChangesSelection = false;  // false when no item is chosen (-1)
+  bool AllSelected = false;
+  bool TurnsSunOptionOn = false;  // RGSun to item 0 ("On"), running its handler
+  int32_t SelectedBody = 0;
+};
+
+ObjectItemEffect RGobjClick(int32_t item, const ViewState& view);
+
+}  // namespace view
