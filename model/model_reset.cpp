@@ -1,16 +1,8 @@
 #include "model/model_reset.h"
 
-#include <random>
-
 #include "engine/state3d.h"
 #include "model/body_motion.h"
 #include "model/catalogue.h"
-
-RandomSource seededRandomSource(uint64_t seed) {
-  return [generator = std::mt19937_64(seed)](int lo, int hi) mutable {
-    return std::uniform_int_distribution<int>(lo, hi)(generator);
-  };
-}
 
 void setModelWideValues(ModelState& model, int trackSpeedPosition,
                         int rotateSpeedPosition) {

@@ -9,11 +9,9 @@
 
 #include "model/model_state.h"
 
-// A whole number from lo to hi inclusive, each equally likely.
+// A whole number from lo to hi inclusive, each equally likely (the window's
+// seeded generator).
 using RandomSource = std::function<int(int lo, int hi)>;
-
-// A uniform source on a generator seeded with `seed`.
-RandomSource seededRandomSource(uint64_t seed);
 
 // OrbitScale 75, OrbitPlaneZ 1000000, BodyMax 19, BodySizeScale 4450, and
 // OrbitSpeedBase and SpinSpeed from the two controls' current positions.

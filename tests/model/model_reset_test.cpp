@@ -1,6 +1,5 @@
 #include "model/model_reset.h"
 
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,22 +214,6 @@ TEST_F(ModelResetTest, MakesTheEngineCallsOfTheResetInOrder) {
       STATE_object_get_object_using_name("charon")
       STATE_object_set_physics_rotation(27,1,-2,0,0)
   )")));
-}
-
-TEST_F(ModelResetTest, TheSeededSourceCoversItsWholeRangeEvenly) {
-  RandomSource random = seededRandomSource(12345);
-  std::set<int> phases;
-  for (int draw = 0; draw < 30000; ++draw) {
-    const int phase = random(1, 300);
-    ASSERT_GE(phase, 1);
-    ASSERT_LE(phase, 300);
-    phases.insert(phase);
-  }
-  EXPECT_EQ(phases.size(), 300u);
-  int ones = 0;
-  for (int draw = 0; draw < 1000; ++draw) ones += random(0, 1);
-  EXPECT_GT(ones, 400);
-  EXPECT_LT(ones, 600);
 }
 
 }  // namespace
