@@ -1,0 +1,258 @@
+// TForm1, the program's one window: a frameless, maximised window whose
+// client area is the 3D view, with a fixed block of black panels over its
+// top-left corner. It owns every control, every handler and the program's
+// state; the handlers are defined in the file of the subsystem they belong
+// to (app/, model/, view/, panels/).
+//
+// Everything here is public: the subsystems' handlers are members, and the
+// window's tests drive the real controls and read the state.
+#pragma once
+
+#include <QFont>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+#include "app/services.h"
+#include "model/model_state.h"
+#include "panels/panel_state.h"
+#include "ui/settings_lines.h"
+#include "view/view_state.h"
+
+class QGroupBox;
+class QLabel;
+class QMovie;
+class QPushButton;
+class QTimer;
+
+namespace ui {
+class Panel;
+class RadioGroup;
+class TrackBar;
+}  // namespace ui
+
+// The handle the 3D view is registered under; STATE_engine_render gets it.
+constexpr engine::WindowHandle kViewWindow = 1;
+// The application title: the caption of plain message boxes.
+inline constexpr char kApplicationTitle[] = "Heliovex 3.7";
+// Where the card error sends the user.
+inline constexpr char kSupportAddress[] = "support@heliovex.org";
+
+class TForm1 : public QWidget {
+ public:
+  explicit TForm1(app::Services services = {});
+  ~TForm1() override;
+
+  // --- state ---
+  ModelState model;
+  ViewState view;
+  PanelState panels;
+  int32_t CameraHandle = 0;
+  QString CameraName;
+  int32_t FirstPaintPending = 0;
+  std::array<double, 3> TrackOffset{};
+  bool EngineReady = false;
+  double RestartRequest = 0;
+
+  // --- application shell (app/) ---
+  void FormCreate();
+  void FormPaint();
+  void FormActivate();
+  void FormClose();
+
+  // --- model (model/) ---
+  void ResetModel();
+  void StepOrbits();
+  void TrackSpeedChange();
+  void ModelScaleChange();
+  void ZoomScaleChange();
+  void RotateSpeedChange();
+
+  // --- frame loop, selection and camera (view/) ---
+  void Timer2Timer();
+  void RGobjClick();
+  void PresentSelection();
+  void UpdateCameraTrack();
+  // Reads the camera's location, rewrites `target` with the approach point.
+  void PlanApproach(const std::array<double, 3>& cameraLocation,
+                    std::array<double, 3>& target);
+
+  // --- panels, settings and information (panels/) ---
+  void LoadSettings();
+  void ButtonSaveClick();
+  void Button8Click();
+  void RGWorldClick();
+  void Button4Click();
+  void FreezebuttonClick();
+  void Button5Click();
+  void Button2Click();
+  void Button1Click();
+  void RG3DClick();
+  void RGGFXClick();
+  void RGSunClick();
+  void RGLightClick();
+  void RGAtmosClick();
+  void RGObjectsVisibleClick();
+  void TimerfactTimer();
+  void TimerLinesTimer();
+
+  // --- message boxes, in the program's three forms ---
+  // OK, with the application title as caption.
+  void showPlainBox(const QString& text);
+  // Yes and No; true on Yes.
+  bool askYesNo(const QString& text);
+  // Owned by this window: caption "Error", the warning icon, OK.
+  void showErrorBox(const QString& text);
+  // The one report of a failure that nothing else caught.
+  void reportFailure(const std::exception& failure);
+  // Runs `handler`, reporting anything it throws: no exception may reach
+  // the event loop. Every event and timer runs its handler through this.
+  void runGuarded(const std::function<void()>& handler);
+
+  // The services the window was made with.
+  const app::RandomSource& random() const { return random_; }
+
+  // --- controls, bottom of the stacking order first ---
+  QWidget* View = nullptr;  // the 3D view, beneath everything; may be absent
+
+  ui::Panel* Panel7 = nullptr;
+  QLabel* Image6 = nullptr;
+  QLabel* Labelfact = nullptr;
+
+  ui::Panel* Panel2 = nullptr;
+  QLabel* Label18 = nullptr;
+  QPushButton* Button4 = nullptr;
+
+  ui::Panel* Panelhelp = nullptr;
+  ui::Panel* Panel3 = nullptr;
+  ui::Panel* Panel4 = nullptr;
+  ui::Panel* Panel5 = nullptr;
+  ui::Panel* Panel6 = nullptr;
+
+  ui::Panel* Panelmenu = nullptr;
+  ui::Panel* Panel1 = nullptr;
+  QLabel* Image5 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label25 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button5 = nullptr;
+  QPushButton* Freezebutton = nullptr;
+
+  ui::RadioGroup* RGobj = nullptr;
+
+  QGroupBox* GBobj = nullptr;
+  QLabel* bigstars = nullptr;
+  QLabel* sun = nullptr;
+  QMovie* sunMovie = nullptr;
+  QLabel* mercury = nullptr;
+  QLabel* Venus = nullptr;
+  QLabel* tellus = nullptr;
+  QLabel* Moon = nullptr;
+  QLabel* Mars = nullptr;
+  QLabel* Jupiter = nullptr;
+  QLabel* Saturn = nullptr;
+  QLabel* Uranus = nullptr;
+  QLabel* Neptune = nullptr;
+  QLabel* Pluto = nullptr;
+  QLabel* io = nullptr;
+  QLabel* europa = nullptr;
+  QLabel* ganymedes = nullptr;
+  QLabel* callisto = nullptr;
+  QLabel* rhea = nullptr;
+  QLabel* titan = nullptr;
+  QLabel* japetus = nullptr;
+  QLabel* triton = nullptr;
+  QLabel* charon = nullptr;
+  QLabel* lines = nullptr;
+  QLabel* rolltext = nullptr;
+  QLabel* Name = nullptr;
+
+  ui::Panel* Panelpref = nullptr;
+  QLabel* Labeldist = nullptr;
+  QLabel* LabelSpeed = nullptr;
+  QLabel* ModelLabel = nullptr;
+  QLabel* ZoomLabel = nullptr;
+  QLabel* RotateLabel = nullptr;
+  ui::RadioGroup* RG3D = nullptr;
+  ui::RadioGroup* RGGFX = nullptr;
+  ui::RadioGroup* RGSun = nullptr;
+  ui::RadioGroup* RGAtmos = nullptr;
+  ui::TrackBar* Angledist = nullptr;
+  ui::TrackBar* TrackSpeed = nullptr;
+  ui::TrackBar* ModelScale = nullptr;
+  ui::TrackBar* ZoomScale = nullptr;
+  ui::RadioGroup* RGObjectsVisible = nullptr;
+  QPushButton* ButtonSave = nullptr;
+  QPushButton* Button8 = nullptr;
+  ui::RadioGroup* RGWorld = nullptr;
+  ui::TrackBar* RotateSpeed = nullptr;
+  ui::RadioGroup* RGLight = nullptr;
+  ui::Panel* Panel8 = nullptr;
+  ui::Panel* Panel9 = nullptr;
+  ui::Panel* Panel13 = nullptr;
+  ui::Panel* Panelfreeze = nullptr;
+  QLabel* Label33 = nullptr;
+  QLabel* LabelBank = nullptr;
+  ui::TrackBar* Bankbar = nullptr;
+
+  // Hidden data: the settings lines and the general facts.
+  ui::SettingsLines IniMemo;
+  QStringList Listfact;
+
+  QTimer* Timer2 = nullptr;
+  QTimer* Timerfact = nullptr;
+  QTimer* TimerLines = nullptr;
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Layout (app/layout.cpp), in stacking order.
+  void buildLayout();
+  void buildFactsBox();
+  void buildTitleBar();
+  void buildHelpPanel();
+  void buildMenuArea();
+  void buildMenu();
+  void buildObjectSelector();
+  void buildInfoBox();
+  void buildPreferences();
+  void buildBankAngle();
+  void buildTimers();
+  void connectHandlers();
+  app::BoxAnswer showBox(const app::MessageBoxRequest& box);
+  // Start-up (app/lifecycle.cpp).
+  bool startEngine();
+  void schedulePaintHandler();
+  void onApplicationStateChanged(Qt::ApplicationState state);
+
+  app::Services services_;
+  app::RandomSource random_;
+  bool paintHandlerQueued_ = false;
+  bool inPaintHandler_ = false;  // FormPaint is running (maybe in a box)
+  bool terminating_ = false;     // a failed world load ends the program
+  int guardDepth_ = 0;           // handlers running inside runGuarded
+  // The next activation of the window comes from outside the program (its
+  // first showing, or a return from another program).
+  bool activationFromOutside_ = true;
+};
+
+// The window's sans-serif face at a size in pixels.
+QFont sansFont(int pixels, bool bold = false);
+
+// Sets a label's text and, as for every label without a fixed size, fits
+// the label to it.
+void setAutoSizedText(QLabel* label, const QString& text);
+
+// The fifteen general facts that the facts box shows in turn.
+QStringList generalFacts();

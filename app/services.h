@@ -1,0 +1,76 @@
+// What the main window uses of the world outside it: the engine, random
+// numbers, the clock, message boxes, starting and ending the program, and
+// the 3D view. The real ones are the defaults; tests hand in their own.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "engine/backend.h"
+
+class QWidget;
+
+namespace app {
+
+// A whole number from lo to hi inclusive, each equally likely.
+using RandomSource = std::function<int(int lo, int hi)>;
+// The wall clock.
+using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+// A modal message box as the program asks for it.
+struct MessageBoxRequest {
+  enum class Icon { None, Warning, Question, Critical };
+  enum class Buttons { Ok, YesNo };
+  QString caption;
+  QString text;
+  Icon icon = Icon::None;
+  Buttons buttons = Buttons::Ok;
+};
+enum class BoxAnswer { Ok, Yes, No };
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  // Shows the box over `owner` and waits for the answer; events keep being
+  // dispatched meanwhile (paints, timers).
+  virtual BoxAnswer show(const MessageBoxRequest& box, QWidget* owner) = 0;
+};
+
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  // Starts `program` (an absolute path) detached, in `workingDirectory`.
+  virtual void launch(const QString& program,
+                      const QString& workingDirectory) = 0;
+};
+
+// Makes the window's 3D view, a child of `parent` registered with the
+// engine as the target of STATE_engine_render(window, ...).
+using ViewFactory =
+    std::function<QWidget*(QWidget* parent, engine::WindowHandle window)>;
+
+struct Services {
+  // Installed for the window's life when given; otherwise the caller
+  // installs one.
+  engine::Backend* backend = nullptr;
+  // Empty: a generator seeded from the clock when the window is created.
+  RandomSource random;
+  Clock clock;
+  std::shared_ptr<MessageBoxes> boxes;
+  std::shared_ptr<Launcher> launcher;
+  // Ends the message loop with an exit code; empty: QCoreApplication::exit.
+  std::function<void(int exitCode)> terminate;
+  // Empty: the window has no 3D view (as in the window's own tests).
+  ViewFactory view;
+};
+
+// The defaults: the system clock, generator, Qt message boxes, a detached
+// process start and the application's exit.
+Clock systemClock();
+RandomSource seededRandom(std::chrono::system_clock::time_point seed);
+std::shared_ptr<MessageBoxes> qtMessageBoxes();
+std::shared_ptr<Launcher> detachedLauncher();
+
+}  // namespace app
