@@ -82,7 +82,7 @@ ui::TrackBar* makeTrackBar(QWidget* parent, const char* name, QRect place,
 }  // namespace
 
 QFont sansFont(int pixels, bool bold) {
-  QFont font("DejaVu Sans");
+  QFont font("DejaVu Sans Condensed");
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);
@@ -146,10 +146,10 @@ void TForm1::buildMenu() {
   Panel1 = makePanel(Panelmenu, "Panel1", {0, 6, 201, 185}, Frame::Framed);
   Panel1->setFont(sansFont(11));
   Image5 = makePicture(Panel1, "Image5", Panel1->rect(), "Image5.png", true);
-  Label1 = makeLabel(Panel1, "Label1", {38, 25},
-                     "(c) 2026 The Heliovex developers", sansFont(11));
-  Label2 = makeLabel(Panel1, "Label2", {28, 40},
-                     "Homepage: https://heliovex.org", sansFont(11));
+  Label1 = makeLabel(Panel1, "Label1", {38, 25}, "(c) 2026 Heliovex team",
+                     sansFont(11));
+  Label2 = makeLabel(Panel1, "Label2", {28, 40}, "Homepage: heliovex.org",
+                     sansFont(11));
   Label3 =
       makeLabel(Panel1, "Label3", {39, 9}, "Heliovex 3.7", sansFont(11, true));
   Label25 = makeLabel(Panel1, "Label25", {12, 56}, "E-mail: info@heliovex.org",

@@ -8,13 +8,16 @@
 namespace ui {
 namespace {
 
-// Flat: a single line; three-dimensional: an etched (lowered, then raised)
-// frame. The caption sits on the frame's top line.
+// White on black, as every group of the window. Flat: a single line;
+// three-dimensional: an etched (lowered, then raised) frame. The caption
+// sits on the frame's top line.
 QString frameStyle(RadioGroup::Frame frame) {
   const char* border = frame == RadioGroup::Frame::Flat ? "1px solid #808080"
                                                         : "2px groove #a0a0a0";
   return QString(
-             "QGroupBox { border: %1; margin-top: 6px; }"
+             "QGroupBox { border: %1; margin-top: 6px; color: white;"
+             " background-color: black; }"
+             "QRadioButton { color: white; }"
              "QGroupBox::title { subcontrol-origin: margin; left: 7px;"
              " padding: 0px; }")
       .arg(border);
