@@ -15,14 +15,20 @@ std::string lowerCase(std::string_view text) {
   return lower;
 }
 
+// Built by appending: GCC 12 warns falsely on `"..." + std::string&&`.
 std::string quoted(const char* text) {
-  return text ? "\"" + std::string(text) + "\"" : "null";
+  if (text == nullptr) return "null";
+  std::string result(1, '"');
+  result.append(text).push_back('"');
+  return result;
 }
 
 std::string triple(const double* xyz) {
   if (xyz == nullptr) return "null";
-  return "[" + formatReal(xyz[0]) + "," + formatReal(xyz[1]) + "," +
-         formatReal(xyz[2]) + "]";
+  std::string result(1, '[');
+  result.append(formatReal(xyz[0])).append(",").append(formatReal(xyz[1]));
+  result.append(",").append(formatReal(xyz[2])).append("]");
+  return result;
 }
 
 template <typename... Values>
@@ -327,7 +333,8 @@ int32_t RecordingBackend::trackCreate(const char* name, int32_t flags,
                                       double* pointsXyz, int32_t pointCount) {
   std::string points = "[";
   for (int32_t i = 0; pointsXyz && i < pointCount; ++i) {
-    points += (i ? "," : "") + triple(pointsXyz + 3 * i);
+    if (i > 0) points += ',';
+    points += triple(pointsXyz + 3 * i);
   }
   points += "]";
   record("STATE_track_create",
