@@ -97,12 +97,7 @@ void switchLight(const char* light, int32_t off) {
   STATE_light_disable(STATE_light_get_using_name(light), off);
 }
 
-// Lookups run in argument order, light first.
-void aimLight(const char* light, int32_t object) {
-  const int32_t handle = STATE_light_get_using_name(light);
-  STATE_light_set_entity_to_light(handle, object);
-}
-
+// The light is looked up before the object it is aimed at.
 void aimLight(const ModelState& model, const char* light, SceneObject object) {
   const int32_t handle = STATE_light_get_using_name(light);
   STATE_light_set_entity_to_light(handle, handleOf(model, object));
@@ -119,11 +114,11 @@ void showWholeSystem(const ModelState& model, bool shown) {
   }
 }
 
-void showCloud(const char* cloud, int32_t lightsOn) {
+void showCloud(const ModelState& model, const char* cloud, int32_t lightsOn) {
   STATE_object_enable(STATE_object_get_object_using_name(cloud));
   if (lightsOn == 1) {
     switchLight(kCloudLight, kOn);
-    aimLight(kCloudLight, STATE_object_get_object_using_name(cloud));
+    aimLight(model, kCloudLight, named(cloud));
   } else {
     STATE_object_remove_light(STATE_object_get_object_using_name(cloud));
   }
@@ -148,7 +143,7 @@ void lightTheBody(const ModelState& model, const BodyScene& scene,
 void lightTheSun(const ModelState& model, int32_t lightsOn) {
   if (lightsOn == 1) {
     switchLight(kBodyLight, kOn);
-    aimLight(kBodyLight, 0);
+    STATE_light_set_entity_to_light(STATE_light_get_using_name(kBodyLight), 0);
     return;
   }
   for (int32_t planet : model.PlanetObjects) STATE_object_remove_light(planet);
@@ -192,7 +187,7 @@ void PresentSelection(int32_t body, const ModelState& model,
   }
   infoBox.show(info);
   if (scene.Cloud && inputs.AtmosItem == kOptionOn) {
-    showCloud(scene.Cloud, inputs.LightsOn);
+    showCloud(model, scene.Cloud, inputs.LightsOn);
   }
   if (body == kSun) {
     lightTheSun(model, inputs.LightsOn);

@@ -1,10 +1,12 @@
 // What the view's tests share: an installed recording engine and a model
-// whose object handles the recorder gave out, as the model reset fetches them.
+// whose object handles the recorder gave out, as the model reset fetches them:
+// "mercury".."bigsun" are 1..11, "iomoon".."charon" 12..20.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,13 @@ class EngineTest : public ::testing::Test {
     }
     for (size_t k = 0; k < kMoonNames.size(); ++k) {
       model.MoonObjects[k] = recorder.handleOf(kMoonNames[k]);
+    }
+    // Lights and companions in the order a presentation first asks for
+    // them, so their handles read the same in every test: 21..29.
+    for (const char* name :
+         {"NewLight1", "NewLight2", "NewLight3", "NewLight4", "NewLight5",
+          "Satring", "TellusCloud", "MarsCloud", "VenusCloud"}) {
+      recorder.handleOf(name);
     }
     model.OrbitPlaneZ = kPlaneZ;
     model.BodyMax = 19;
