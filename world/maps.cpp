@@ -1,0 +1,313 @@
+#include "world/maps.h"
+
+#include <libnoise/noise.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "world/parallel.h"
+#include "world/random.h"
+
+namespace world {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+// Procedural maps are drawn at this size at most: noise has no detail to
+// lose, and drawing it is the slowest part of a build without packages.
+constexpr QSize kProceduralSize{1024, 512};
+
+double lightness(QRgb pixel) {
+  return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) / 255.0;
+}
+
+double saturation(QRgb pixel) {
+  const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+  const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+  return high == 0 ? 0 : double(high - low) / high;
+}
+
+double smoothstep(double edge0, double edge1, double x) {
+  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+int channel(double value) {
+  return std::clamp(int(std::lround(value)), 0, 255);
+}
+
+QRgb scaled(QRgb pixel, double factor) {
+  return qRgba(channel(qRed(pixel) * factor), channel(qGreen(pixel) * factor),
+               channel(qBlue(pixel) * factor), qAlpha(pixel));
+}
+
+template <typename PerPixel>
+void forEachPixel(QImage& image, PerPixel perPixel) {
+  forEachRow(image.height(), [&](int row) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    for (int column = 0; column < image.width(); ++column) {
+      line[column] = perPixel(column, row, line[column]);
+    }
+  });
+}
+
+// The clouds of a map that shows them over the land, against a clear map of
+// the same land: what is whiter than the ground below it and grey is cloud.
+QImage cloudsOverGround(const QImage& clouded, const QImage& clear) {
+  const QImage ground = clear.scaled(clouded.size(), Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation);
+  QImage clouds = clouded.convertToFormat(QImage::Format_ARGB32);
+  forEachPixel(clouds, [&](int column, int row, QRgb pixel) {
+    const double below = lightness(ground.pixel(column, row));
+    const double whiter =
+        std::max(0.0, (lightness(pixel) - below) / (1.0 - below + 1e-3));
+    const double grey = 1 - smoothstep(0.12, 0.42, saturation(pixel));
+    return qRgba(255, 255, 255,
+                 channel(255 * std::min(1.0, whiter * grey * 1.3)));
+  });
+  return clouds;
+}
+
+// Enlarges a cloud layer to `size` and gives it back the fine structure
+// that enlarging blurs away, from noise on the sphere.
+QImage withFineClouds(const QImage& clouds, QSize size, int seed) {
+  if (clouds.size() == size) return clouds;
+  QImage fine =
+      clouds.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  noise::module::Perlin detail;
+  detail.SetSeed(seed);
+  detail.SetOctaveCount(3);
+  forEachPixel(fine, [&](int column, int row, QRgb pixel) {
+    const double longitude = (column + 0.5) / size.width() * 2 * kPi - kPi;
+    const double latitude = kPi / 2 - (row + 0.5) / size.height() * kPi;
+    const double n = detail.GetValue(
+        24 * std::cos(latitude) * std::cos(longitude),
+        24 * std::cos(latitude) * std::sin(longitude), 24 * std::sin(latitude));
+    return qRgba(255, 255, 255, channel(qAlpha(pixel) * (0.85 + 0.45 * n)));
+  });
+  return fine;
+}
+
+// Venus's upper haze from its cloud-top map: pale, and densest where the
+// cloud tops are brightest.
+QImage hazeOf(const QImage& cloudTops) {
+  QImage haze = cloudTops.convertToFormat(QImage::Format_ARGB32);
+  forEachPixel(haze, [](int, int, QRgb pixel) {
+    const double bright = qGray(pixel) / 255.0;
+    return qRgba(channel(200 + 55 * bright), channel(190 + 55 * bright),
+                 channel(150 + 60 * bright),
+                 channel(255 * (0.15 + 0.5 * bright)));
+  });
+  return haze;
+}
+
+// The ring's radial profile, from the package's profile or, without it,
+// from the ring's main zones.
+QImage ringProfile(const std::optional<QImage>& package) {
+  constexpr int kWidth = 256;
+  QImage ring(kWidth, 4, QImage::Format_ARGB32);
+  const double span = kRingProfileOuter - kRingProfileInner;
+  for (int column = 0; column < kWidth; ++column) {
+    const double radius =
+        kRingInner + (column + 0.5) / kWidth * (kRingOuter - kRingInner);
+    QRgb pixel;
+    if (package) {
+      const int source = std::clamp(
+          int((radius - kRingProfileInner) / span * package->width()), 0,
+          package->width() - 1);
+      // The package's colours are dim; the ring shows brighter in sunlight.
+      pixel = scaled(package->pixel(source, 0), 1.6);
+    } else {
+      // B ring, Cassini division, A ring with the Encke gap, F ring.
+      const bool cassini = radius > 1.95 && radius < 2.03;
+      const bool encke = radius > 2.21 && radius < 2.22;
+      const bool beyondA = radius > 2.27;
+      const bool fRing = radius > 2.32 && radius < 2.33;
+      int alpha = radius < 1.95 ? 230 : 180;
+      if (cassini || encke) alpha = 25;
+      if (beyondA) alpha = fRing ? 120 : 0;
+      const double shade = 0.85 + 0.15 * std::sin(radius * 90);
+      pixel = qRgba(channel(215 * shade), channel(195 * shade),
+                    channel(165 * shade), alpha);
+    }
+    for (int row = 0; row < ring.height(); ++row) {
+      ring.setPixel(column, row, pixel);
+    }
+  }
+  return ring;
+}
+
+// Unit vectors in equatorial coordinates.
+using Direction = std::array<double, 3>;
+
+Direction equatorial(double rightAscension, double declination) {
+  return {std::cos(declination) * std::cos(rightAscension),
+          std::cos(declination) * std::sin(rightAscension),
+          std::sin(declination)};
+}
+
+double dot(const Direction& a, const Direction& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The direction of sky-map pixel (column, row): right ascension 6 h at the
+// left edge, falling to the right; declination +90 at the top.
+Direction skyDirection(double column, double row, QSize size) {
+  const double u = column / size.width(), v = row / size.height();
+  return equatorial((0.25 - u) * 2 * kPi, kPi / 2 - v * kPi);
+}
+
+// The Milky Way drawn from noise along the galactic plane.
+QImage proceduralMilkyWay(QSize size) {
+  const Direction galacticPole =
+      equatorial(192.859 * kPi / 180, 27.128 * kPi / 180);
+  const Direction galacticCentre =
+      equatorial(266.405 * kPi / 180, -28.936 * kPi / 180);
+  noise::module::Perlin clumps;
+  clumps.SetSeed(41);
+  clumps.SetOctaveCount(4);
+  QImage sky(size, QImage::Format_RGB32);
+  forEachPixel(sky, [&](int column, int row, QRgb) {
+    const Direction d = skyDirection(column + 0.5, row + 0.5, size);
+    const double height = dot(d, galacticPole);
+    const double band = std::exp(-height * height / 0.012);
+    const double bulge = std::exp(-(1 - dot(d, galacticCentre)) * 6);
+    const double n = clumps.GetValue(d[0] * 6, d[1] * 6, d[2] * 6);
+    const double glow = band * (0.16 * (0.65 + 0.35 * n) + 0.3 * bulge);
+    return qRgb(channel(170 * glow * 1.6), channel(185 * glow * 1.6),
+                channel(225 * glow * 1.6));
+  });
+  return sky;
+}
+
+// Stars spread evenly over the sphere, thicker along the Milky Way, most of
+// them faint, tinted from blue-white to orange.
+void drawStars(QImage& sky, int seed) {
+  const QImage milkyWayAlone = sky.copy();
+  Random random(seed);
+  const int stars = sky.width() * sky.height() / 160;
+  constexpr QRgb kTints[] = {qRgb(200, 215, 255), qRgb(255, 255, 255),
+                             qRgb(255, 240, 210), qRgb(255, 215, 175)};
+  auto add = [&sky](int column, int row, QRgb tint, double level) {
+    column = (column + sky.width()) % sky.width();
+    if (row < 0 || row >= sky.height()) return;
+    const QRgb old = sky.pixel(column, row);
+    sky.setPixel(column, row,
+                 qRgb(channel(qRed(old) + qRed(tint) * level),
+                      channel(qGreen(old) + qGreen(tint) * level),
+                      channel(qBlue(old) + qBlue(tint) * level)));
+  };
+  for (int drawn = 0; drawn < stars;) {
+    const double height = random.between(-1, 1);
+    const double column = random.unit() * sky.width();
+    const double row = std::acos(height) / kPi * sky.height();
+    const int x = std::min(int(column), sky.width() - 1);
+    const int y = std::min(int(row), sky.height() - 1);
+    const double milkyWay =
+        std::min(1.0, 4 * lightness(milkyWayAlone.pixel(x, y)));
+    if (random.unit() > 0.3 + 0.7 * milkyWay) continue;
+    const double brightness = 0.2 + 0.8 * std::pow(random.unit(), 5);
+    const QRgb tint = kTints[random.next() % 4];
+    add(x, y, tint, brightness);
+    if (brightness > 0.45) {
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        add(x + dx, y + dy, tint, brightness * 0.3);
+      }
+    }
+    ++drawn;
+  }
+}
+
+}  // namespace
+
+QImage fitted(const QImage& image, QSize limit) {
+  if (image.width() <= limit.width() && image.height() <= limit.height()) {
+    return image;
+  }
+  return image.scaled(limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage MapMaker::procedural(const std::string& key, QSize limit,
+                            const std::function<QImage(QSize)>& make) {
+  auto made = made_.find(key);
+  if (made == made_.end()) {
+    made = made_.emplace(key, make(kProceduralSize)).first;
+  }
+  return fitted(made->second, limit);
+}
+
+QImage MapMaker::surface(const Body& body, QSize limit) {
+  if (auto map = sources_.load(body.maps)) {
+    return fitted(map->convertToFormat(QImage::Format_RGB32), limit);
+  }
+  return procedural(body.node, limit, [&body](QSize size) {
+    return proceduralSurface(body.fallback, size);
+  });
+}
+
+std::optional<QImage> MapMaker::tellusNight(QSize limit) {
+  auto lights = sources_.load(kTellusNightMaps);
+  if (!lights) return std::nullopt;
+  return fitted(lights->convertToFormat(QImage::Format_RGB32), limit);
+}
+
+QImage MapMaker::tellusClouds(QSize limit) {
+  auto clouded = sources_.load(kTellusCloudedMaps);
+  auto clear = clouded ? sources_.load(kTellusClearMaps) : std::nullopt;
+  if (clouded && clear) {
+    const QImage clouds = cloudsOverGround(*clouded, *clear);
+    return withFineClouds(clouds, kProceduralSize.boundedTo(limit), 51);
+  }
+  return procedural("tellus clouds", limit, [](QSize size) {
+    return proceduralClouds(52, size, 0.45, 0.95, qRgb(255, 255, 255));
+  });
+}
+
+QImage MapMaker::venusClouds(QSize limit) {
+  if (auto tops = sources_.load(body("venus").maps)) {
+    return fitted(hazeOf(*tops), limit);
+  }
+  return procedural("venus clouds", limit, [](QSize size) {
+    return proceduralClouds(53, size, 0.7, 0.6, qRgb(245, 230, 190));
+  });
+}
+
+QImage MapMaker::marsClouds(QSize limit) {
+  return procedural("mars clouds", limit, [](QSize size) {
+    return proceduralClouds(54, size, 0.2, 0.55, qRgb(250, 240, 232));
+  });
+}
+
+QImage MapMaker::saturnRing() {
+  return ringProfile(sources_.load(kSaturnRingMaps));
+}
+
+QImage MapMaker::sky(QSize limit) {
+  QImage sky;
+  if (auto milkyWay = sources_.load(kMilkyWayMaps)) {
+    sky = fitted(milkyWay->convertToFormat(QImage::Format_RGB32), limit);
+  } else {
+    sky = procedural("milky way", limit, proceduralMilkyWay);
+  }
+  drawStars(sky, 61);
+  return sky;
+}
+
+QImage MapMaker::sunGlow() {
+  constexpr int kSize = 256;
+  QImage glow(kSize, kSize, QImage::Format_ARGB32);
+  forEachPixel(glow, [](int column, int row, QRgb) {
+    const double dx = (column + 0.5) / kSize * 2 - 1;
+    const double dy = (row + 0.5) / kSize * 2 - 1;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    const double core = 1 - smoothstep(0.12, 0.2, r);
+    const double halo = std::exp(-5 * r) * std::pow(std::max(0.0, 1 - r), 2);
+    const double level = std::min(1.0, core + 0.9 * halo);
+    return qRgba(255, channel(235 + 20 * core), channel(190 + 65 * core),
+                 channel(255 * level));
+  });
+  return glow;
+}
+
+}  // namespace world

@@ -1,0 +1,51 @@
+// Every map of a world: the package maps converted to the world's size, the
+// companions' alpha layers derived from them, and procedural maps where a
+// package map is missing.
+#pragma once
+
+#include <QImage>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "world/catalogue.h"
+#include "world/map_sources.h"
+
+namespace world {
+
+class MapMaker {
+ public:
+  explicit MapMaker(MapSources& sources) : sources_(sources) {}
+
+  // Each map fits within `limit` (a 2:1 size): larger sources are scaled
+  // down, smaller ones are kept as they are.
+  QImage surface(const Body& body, QSize limit);
+  // Tellus's city lights, where a package has them.
+  std::optional<QImage> tellusNight(QSize limit);
+  // Cloud layers: white-ish with the cloud cover as alpha.
+  QImage tellusClouds(QSize limit);
+  QImage venusClouds(QSize limit);
+  QImage marsClouds(QSize limit);
+  // The ring's colour and alpha from its inner edge (left) to its outer
+  // edge (right).
+  QImage saturnRing();
+  // The sky: the Milky Way with the stars drawn in at the map's own size,
+  // so that they stay sharp in the small map too.
+  QImage sky(QSize limit);
+  // The glow around the Sun: a warm core fading out, alpha = brightness.
+  QImage sunGlow();
+
+ private:
+  // A procedural map is made once at the larger size and scaled for the
+  // small world.
+  QImage procedural(const std::string& key, QSize limit,
+                    const std::function<QImage(QSize)>& make);
+
+  MapSources& sources_;
+  std::map<std::string, QImage> made_;
+};
+
+// `image` scaled down to fit within `limit`, or unchanged when it fits.
+QImage fitted(const QImage& image, QSize limit);
+
+}  // namespace world

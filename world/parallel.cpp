@@ -1,0 +1,23 @@
+#include "world/parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace world {
+
+void forEachRow(int rows, const std::function<void(int)>& row) {
+  const int threads =
+      std::clamp<int>(std::thread::hardware_concurrency(), 1, 8);
+  std::atomic<int> nextRow{0};
+  auto work = [&] {
+    for (int y = nextRow++; y < rows; y = nextRow++) row(y);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& thread : pool) thread.join();
+}
+
+}  // namespace world

@@ -1,0 +1,22 @@
+// The animated Sun of the info box: a GIF of 24 x 24 pixels, 15 frames of
+// 100 ms looping without end, colour 0 transparent, showing the Sun turning
+// once. Written with giflib, since Qt reads GIF but cannot write it.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <vector>
+
+namespace world {
+
+inline constexpr int kSunFrames = 15;
+inline constexpr int kSunFrameHundredths = 10;
+
+// The frames, ARGB, the Sun turned a fifteenth further in each.
+std::vector<QImage> sunFrames();
+
+// The frames as one looping GIF with a shared palette whose colour 0 is
+// transparent.
+QByteArray sunGif(const std::vector<QImage>& frames);
+
+}  // namespace world

@@ -1,0 +1,177 @@
+#include "world/world_file.h"
+
+#include "world/gltf_builder.h"
+#include "world/meshes.h"
+
+namespace world {
+
+namespace {
+
+using Place = std::array<double, 3>;
+
+// Where a body stands before the program first moves it: every body on the
+// +y side of its centre, as at orbit angle 0, clear of its centre.
+Place layoutPlace(const Body& b) {
+  if (!b.centre) return kSunPlace;
+  const Body& centre = body(b.centre);
+  Place at = layoutPlace(centre);
+  at[1] += kLayoutScale * b.distanceFactor;
+  if (centre.centre) at[1] += radiusOf(centre) + 2 * radiusOf(b);
+  return at;
+}
+
+Json translation(Place at) { return {at[0], at[1], at[2]}; }
+
+Json textureRef(int texture) { return {{"index", texture}}; }
+
+// A lit, rough, non-metallic surface with its map.
+Json surfaceMaterial(const std::string& name, int texture) {
+  return {{"name", name},
+          {"pbrMetallicRoughness",
+           {{"baseColorTexture", textureRef(texture)},
+            {"metallicFactor", 0.0},
+            {"roughnessFactor", 1.0}}}};
+}
+
+Json unlit(Json material) {
+  material["extensions"] = {{"KHR_materials_unlit", Json::object()}};
+  return material;
+}
+
+Json blended(Json material, bool doubleSided) {
+  material["alphaMode"] = "BLEND";
+  if (doubleSided) material["doubleSided"] = true;
+  return material;
+}
+
+class WorldBuilder {
+ public:
+  WorldBuilder(const WorldForm& form, MapMaker& maps, BitmapFolder& bitmaps)
+      : form_(form), maps_(maps), bitmaps_(bitmaps) {}
+
+  Json build() {
+    for (const Body& b : bodies()) addBody(b);
+    addRing();
+    addCloudShell("TellusCloud", "tellus", kTellusCloudLift,
+                  maps_.tellusClouds(form_.mapLimit));
+    addCloudShell("VenusCloud", "venus", kVenusCloudLift,
+                  maps_.venusClouds(form_.mapLimit));
+    addCloudShell("MarsCloud", "mars", kMarsCloudLift,
+                  maps_.marsClouds(form_.mapLimit));
+    addSky();
+    addSunGlow();
+    for (int light = 1; light <= 5; ++light) {
+      gltf_.addPointLight("NewLight" + std::to_string(light), kSunPlace);
+    }
+    gltf_.addPerspectiveCamera(
+        "camera", {kSunPlace[0], kSunPlace[1], kSunPlace[2] + 10000}, 90);
+    return gltf_.document();
+  }
+
+ private:
+  int texture(const std::string& name, const QImage& image, Wrap wrap) {
+    return gltf_.addTexture(bitmaps_.put(name + form_.bitmapSuffix, image),
+                            wrap);
+  }
+
+  Mesh sphere(double radius, Pole pole) const {
+    return globe(radius, form_.sphereSegments, form_.sphereSegments / 2, pole);
+  }
+
+  void addBody(const Body& b) {
+    Json material = surfaceMaterial(
+        b.node, texture(b.bitmap, maps_.surface(b, form_.mapLimit),
+                        Wrap::kRepeatAround));
+    if (!b.centre) material = unlit(std::move(material));
+    if (std::string(b.node) == "tellus") addCityLights(material);
+    Json node = {
+        {"name", b.node},
+        {"mesh", gltf_.addMesh(b.node, sphere(radiusOf(b), Pole::kMinusX),
+                               gltf_.addMaterial(material))},
+        {"translation", translation(layoutPlace(b))}};
+    if (b.atmosphere) node["extras"] = {{"atmosphere", *b.atmosphere}};
+    gltf_.addNode(std::move(node));
+  }
+
+  // The lights of Tellus's cities, shown on its night side only.
+  void addCityLights(Json& material) {
+    const auto lights = maps_.tellusNight(form_.mapLimit);
+    if (!lights) return;
+    material["emissiveTexture"] =
+        textureRef(texture("tellus-night", *lights, Wrap::kRepeatAround));
+    material["emissiveFactor"] = {1.0, 1.0, 1.0};
+  }
+
+  void addRing() {
+    const double saturnRadius = radiusOf(body("saturn"));
+    const int map = texture("satring", maps_.saturnRing(), Wrap::kClamp);
+    Place at = layoutPlace(body("saturn"));
+    at[2] -= 50;
+    gltf_.addNode(
+        {{"name", "Satring"},
+         {"mesh", gltf_.addMesh(
+                      "Satring",
+                      annulus(kRingInner * saturnRadius,
+                              kRingOuter * saturnRadius, form_.sphereSegments),
+                      gltf_.addMaterial(
+                          blended(surfaceMaterial("Satring", map), true)))},
+         {"translation", translation(at)}});
+  }
+
+  void addCloudShell(const std::string& name, const char* planet, double lift,
+                     const QImage& clouds) {
+    const std::string bitmap = std::string(planet) + "-clouds";
+    const int map = texture(bitmap, clouds, Wrap::kRepeatAround);
+    const Body& below = body(planet);
+    gltf_.addNode(
+        {{"name", name},
+         {"mesh",
+          gltf_.addMesh(
+              name, sphere(radiusOf(below) * lift, Pole::kPlusZ),
+              gltf_.addMaterial(blended(surfaceMaterial(name, map), false)))},
+         {"translation", translation(layoutPlace(below))}});
+  }
+
+  void addSky() {
+    const int map =
+        texture("stars", maps_.sky(form_.mapLimit), Wrap::kRepeatAround);
+    const int segments = form_.sphereSegments / 2;
+    Json material = unlit(surfaceMaterial("Stars", map));
+    material["doubleSided"] = true;
+    gltf_.addNode(
+        {{"name", "Stars"},
+         {"mesh",
+          gltf_.addMesh("Stars", skySphere(kSkyRadius, segments, segments / 2),
+                        gltf_.addMaterial(material))},
+         {"extras", {{"background", true}}}});
+  }
+
+  void addSunGlow() {
+    const int map = texture("sunglow", maps_.sunGlow(), Wrap::kClamp);
+    gltf_.addNode(
+        {{"name", "SunGlow"},
+         {"mesh",
+          gltf_.addMesh("SunGlow", square(kSunGlowHalfSize),
+                        gltf_.addMaterial(blended(
+                            unlit(surfaceMaterial("SunGlow", map)), true)))},
+         {"translation", translation(kSunPlace)},
+         {"extras", {{"billboard", true}}}});
+  }
+
+  const WorldForm& form_;
+  MapMaker& maps_;
+  BitmapFolder& bitmaps_;
+  GltfBuilder gltf_;
+};
+
+}  // namespace
+
+void writeWorld(const WorldForm& form, MapMaker& maps, BitmapFolder& bitmaps,
+                const std::string& runtimeFolder) {
+  const Json world = WorldBuilder(form, maps, bitmaps).build();
+  const std::string text = world.dump(1) + "\n";
+  writeFile(runtimeFolder + "/" + form.file,
+            QByteArray(text.data(), qsizetype(text.size())));
+}
+
+}  // namespace world

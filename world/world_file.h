@@ -1,0 +1,38 @@
+// One world file: every body, companion, light and the camera that the
+// program looks up by name, the sky and the Sun's glow, as glTF 2.0.
+#pragma once
+
+#include <QSize>
+#include <string>
+
+#include "world/bitmap_folder.h"
+#include "world/maps.h"
+
+namespace world {
+
+struct WorldForm {
+  const char* file;          // the world's file name in the runtime folder
+  const char* bitmapSuffix;  // added to the name of each of its maps
+  QSize mapLimit;            // no map is larger
+  int sphereSegments;        // around each sphere; half as many pole to pole
+};
+
+inline constexpr WorldForm kDetailedWorld{
+    "Heliovex.wld", "", {2048, 1024}, 128};
+inline constexpr WorldForm kSmallWorld{
+    "Heliovexsmall.wld", "-small", {512, 256}, 32};
+
+// How far the companions stand out from their planet.
+inline constexpr double kTellusCloudLift = 1.012;
+inline constexpr double kVenusCloudLift = 1.015;
+inline constexpr double kMarsCloudLift = 1.01;
+// The half width of the Sun's glow: its bright core is about a sixth of it.
+inline constexpr double kSunGlowHalfSize = 3000;
+// The sky is drawn around the camera, so its size is only a convenience.
+inline constexpr double kSkyRadius = 1000;
+
+// Writes the world into `runtimeFolder` and its maps into `bitmaps`.
+void writeWorld(const WorldForm& form, MapMaker& maps, BitmapFolder& bitmaps,
+                const std::string& runtimeFolder);
+
+}  // namespace world
