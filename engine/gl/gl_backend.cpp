@@ -1,114 +1,368 @@
-// Placeholder while the engine is being built: every call says on stderr
-// that it is not available yet, so nothing fails silently.
 #include "engine/gl/gl_backend.h"
 
-#include <cstdio>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/gl/error_log.h"
+#include "engine/gl/headless_surface.h"
+#include "engine/gl/motion.h"
+#include "engine/gl/renderer.h"
+#include "engine/gl/scene.h"
+#include "engine/gl/surface_registry.h"
+#include "engine/gl/world_loader.h"
 
 namespace engine::gl {
 namespace {
-void notYet(const char* call) {
-  std::fprintf(stderr, "GlBackend::%s: not available yet\n", call);
+
+// A render after a long pause (a modal box, a stopped timer) moves things by
+// at most this much, so nothing jumps across the system.
+constexpr double kLongestStep = 0.25;
+
+double steadySeconds() {
+  return std::chrono::duration<double>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
+
+template <typename Items>
+auto* item(Items& items, int32_t handle) {
+  return handle >= 1 && size_t(handle) <= items.size() ? &items[handle - 1]
+                                                       : nullptr;
+}
+
+bool isSoftwareRasteriser(const std::string& renderer) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
+    if (renderer.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string currentRenderer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
+
 }  // namespace
 
-GlBackend::GlBackend() = default;
-GlBackend::~GlBackend() = default;
+struct GlBackend::State {
+  Clock clock;
+  std::optional<double> lastRender;
+  World world;
+  Scene scene;
+  bool loaded = false;
+  Renderer renderer;
+  // The surface whose context holds the renderer's GL objects.
+  Attachment context;
+  int64_t resolutionPixels = 0;
+  int64_t pictureQuality = 0;
+  FrameSettings settings;
+  std::string driver;
 
-int32_t GlBackend::loadWorld(const char*, const char*, const char*, int32_t) {
-  notYet("loadWorld");
+  double elapsed() {
+    const double now = clock();
+    const double seconds =
+        lastRender ? std::clamp(now - *lastRender, 0.0, kLongestStep) : 0.0;
+    lastRender = now;
+    return seconds;
+  }
+
+  void updatePixelBudget() {
+    const int64_t a = resolutionPixels, b = pictureQuality;
+    settings.pixelBudget = a > 0 && b > 0 ? std::min(a, b) : std::max(a, b);
+  }
+
+  // The renderer's objects live in one context; drawing into another
+  // surface starts them afresh there.
+  void adopt(const Attachment& target) {
+    if (target.serial == context.serial) return;
+    if (isAttached(context) && context.surface->makeCurrent()) {
+      renderer.release();
+      target.surface->makeCurrent();
+    } else {
+      renderer.abandon();
+    }
+    context = target;
+  }
+
+  // The driver's name, from the program's own view when it has one, else
+  // from a context of our own.
+  const std::string& driverName() {
+    if (!driver.empty()) return driver;
+    const Attachment any = anyAttachment();
+    if (any.surface != nullptr && any.surface->makeCurrent()) {
+      driver = currentRenderer();
+    } else {
+      HeadlessSurface probe(1, 1);
+      if (probe.valid()) driver = probe.renderer();
+    }
+    return driver;
+  }
+};
+
+GlBackend::GlBackend() : GlBackend(&steadySeconds) {}
+
+GlBackend::GlBackend(Clock clock) : state_(std::make_unique<State>()) {
+  state_->clock = std::move(clock);
+}
+
+GlBackend::~GlBackend() {
+  if (isAttached(state_->context) && state_->context.surface->makeCurrent()) {
+    state_->renderer.release();
+  }
+}
+
+int32_t GlBackend::loadWorld(const char* file, const char*,
+                             const char* bitmapFolder, int32_t) {
+  State& s = *state_;
+  s.loaded = false;
+  s.scene.reset(nullptr);
+  s.renderer.worldChanged();
+  const std::string name = file ? file : "";
+  if (name.empty()) {
+    appendErrorLog("(no name)", "file", "no world file was named");
+    return 1;
+  }
+  const auto error =
+      loadWorldFile(name, bitmapFolder ? bitmapFolder : "", s.world);
+  if (error) {
+    appendErrorLog(name, error->element, error->reason);
+    return 1;
+  }
+  s.scene.reset(&s.world);
+  s.loaded = true;
+  return 0;
+}
+
+int32_t GlBackend::isEngineEmpty() { return state_->loaded ? 0 : 1; }
+
+void GlBackend::setPictureQuality(int32_t quality) {
+  state_->pictureQuality = std::max<int64_t>(quality, 0);
+  state_->updatePixelBudget();
+}
+
+void GlBackend::setResolution(int32_t width, int32_t height, int32_t) {
+  state_->resolutionPixels =
+      width > 0 && height > 0 ? int64_t(width) * height : 0;
+  state_->updatePixelBudget();
+}
+
+void GlBackend::setAtmosphericEffectIntensity(double intensity) {
+  state_->settings.atmosphereIntensity =
+      std::isfinite(intensity) ? std::max(intensity, 0.0) : 0.0;
+}
+
+// Non-zero unless OpenGL itself failed: no world, no such camera, no
+// attached or visible surface, or a context not ready yet all mean there is
+// nothing to draw this time.
+int32_t GlBackend::render(WindowHandle window, int32_t camera) {
+  State& s = *state_;
+  const double seconds = s.elapsed();
+  if (!s.loaded) return 1;
+  advanceSpins(s.scene, seconds);
+  s.scene.updatePlacements();
+  for (SceneCamera& moving : s.scene.cameras) {
+    advanceCamera(s.scene, moving, seconds);
+  }
+  const Attachment target = attachment(window);
+  if (item(s.scene.cameras, camera) == nullptr || target.surface == nullptr ||
+      !target.surface->isVisible() || target.surface->width() <= 0 ||
+      target.surface->height() <= 0 || !target.surface->makeCurrent()) {
+    return 1;
+  }
+  s.adopt(target);
+  Surface& surface = *target.surface;
+  if (!s.renderer.draw(
+          s.scene, camera - 1, s.settings,
+          {surface.framebuffer(), surface.width(), surface.height()})) {
+    return 0;
+  }
+  surface.present();
   return 1;
 }
-int32_t GlBackend::isEngineEmpty() {
-  notYet("isEngineEmpty");
-  return 1;
-}
-void GlBackend::setPictureQuality(int32_t) { notYet("setPictureQuality"); }
-void GlBackend::setResolution(int32_t, int32_t, int32_t) {
-  notYet("setResolution");
-}
-void GlBackend::setAtmosphericEffectIntensity(double) {
-  notYet("setAtmosphericEffectIntensity");
-}
-int32_t GlBackend::render(WindowHandle, int32_t) {
-  notYet("render");
-  return 1;
-}
+
 int32_t GlBackend::cardCheckHardwareSupport() {
-  notYet("cardCheckHardwareSupport");
+  const std::string& driver = state_->driverName();
+  return !driver.empty() && !isSoftwareRasteriser(driver) ? 1 : 0;
+}
+
+int32_t GlBackend::cardUse(int32_t on) {
+  if (on != 0 && state_->driverName().empty()) return -1;
+  state_->settings.enhanced = on != 0;
   return 0;
 }
-int32_t GlBackend::cardUse(int32_t) {
-  notYet("cardUse");
-  return 0;
+
+int32_t GlBackend::cameraGetUsingName(const char* name) {
+  return state_->scene.findCamera(name) + 1;
 }
-int32_t GlBackend::cameraGetUsingName(const char*) {
-  notYet("cameraGetUsingName");
-  return 0;
+
+int32_t GlBackend::objectGetObjectUsingName(const char* name) {
+  return state_->scene.findObject(name) + 1;
 }
-int32_t GlBackend::objectGetObjectUsingName(const char*) {
-  notYet("objectGetObjectUsingName");
-  return 0;
+
+int32_t GlBackend::lightGetUsingName(const char* name) {
+  return state_->scene.findLight(name) + 1;
 }
-int32_t GlBackend::lightGetUsingName(const char*) {
-  notYet("lightGetUsingName");
-  return 0;
+
+// A child object's location is relative to its parent; the bodies of the
+// worlds have none, so theirs is in the world.
+void GlBackend::objectSetLocation(int32_t object, double x, double y,
+                                  double z) {
+  if (auto* placed = item(state_->scene.objects, object)) {
+    placed->location = glm::dvec3(x, y, z);
+  }
 }
-void GlBackend::objectSetLocation(int32_t, double, double, double) {
-  notYet("objectSetLocation");
+
+void GlBackend::objectRotateY(int32_t object, double degrees, int32_t space) {
+  if (item(state_->scene.objects, object)) {
+    state_->scene.turnObject(object - 1, degrees, space);
+  }
 }
-void GlBackend::objectRotateY(int32_t, double, int32_t) {
-  notYet("objectRotateY");
+
+void GlBackend::objectSetPhysicsRotation(int32_t object, int32_t on, double x,
+                                         double y, double z) {
+  if (auto* spinning = item(state_->scene.objects, object)) {
+    spinning->spinRate =
+        on != 0 ? glm::dvec3(x, y, z) * kSpinDegreesPerSecond : glm::dvec3(0);
+  }
 }
-void GlBackend::objectSetPhysicsRotation(int32_t, int32_t, double, double,
-                                         double) {
-  notYet("objectSetPhysicsRotation");
+
+void GlBackend::objectEnable(int32_t object) {
+  if (auto* shown = item(state_->scene.objects, object)) shown->enabled = true;
 }
-void GlBackend::objectEnable(int32_t) { notYet("objectEnable"); }
-void GlBackend::objectDisable(int32_t) { notYet("objectDisable"); }
-void GlBackend::objectRemoveLight(int32_t) { notYet("objectRemoveLight"); }
-void GlBackend::lightDisable(int32_t, int32_t) { notYet("lightDisable"); }
-void GlBackend::lightSetEntityToLight(int32_t, int32_t) {
-  notYet("lightSetEntityToLight");
+
+void GlBackend::objectDisable(int32_t object) {
+  if (auto* hidden = item(state_->scene.objects, object)) {
+    hidden->enabled = false;
+  }
 }
-void GlBackend::cameraSetLocation(int32_t, double, double, double) {
-  notYet("cameraSetLocation");
+
+void GlBackend::objectRemoveLight(int32_t object) {
+  if (item(state_->scene.objects, object)) {
+    state_->scene.removeLights(object - 1);
+  }
 }
-void GlBackend::cameraGetLocation(int32_t, double* x, double* y, double* z) {
-  notYet("cameraGetLocation");
-  *x = *y = *z = 0;
+
+void GlBackend::lightDisable(int32_t light, int32_t off) {
+  if (auto* source = item(state_->scene.lights, light)) {
+    source->enabled = off == 0;
+  }
 }
-void GlBackend::cameraPointAt(int32_t, double, double, double) {
-  notYet("cameraPointAt");
+
+// Object 0: the light shines on every object.
+void GlBackend::lightSetEntityToLight(int32_t light, int32_t object) {
+  Scene& scene = state_->scene;
+  if (!item(scene.lights, light)) return;
+  if (object == 0) {
+    scene.aimLight(light - 1, -1);
+  } else if (item(scene.objects, object)) {
+    scene.aimLight(light - 1, object - 1);
+  }
 }
-void GlBackend::cameraRotateY(int32_t, double, int32_t) {
-  notYet("cameraRotateY");
+
+void GlBackend::cameraSetLocation(int32_t camera, double x, double y,
+                                  double z) {
+  if (auto* placed = item(state_->scene.cameras, camera)) {
+    placed->location = glm::dvec3(x, y, z);
+    placed->velocity = glm::dvec3(0.0);
+  }
 }
-void GlBackend::cameraSetChaseSoftness(int32_t, double) {
-  notYet("cameraSetChaseSoftness");
+
+// An unknown camera reads as the origin rather than leaving the caller's
+// variables as they were.
+void GlBackend::cameraGetLocation(int32_t camera, double* x, double* y,
+                                  double* z) {
+  const auto* placed = item(state_->scene.cameras, camera);
+  const glm::dvec3 location = placed ? placed->location : glm::dvec3(0.0);
+  if (x) *x = location.x;
+  if (y) *y = location.y;
+  if (z) *z = location.z;
 }
-void GlBackend::cameraSetElasticity(int32_t, double) {
-  notYet("cameraSetElasticity");
+
+void GlBackend::cameraPointAt(int32_t camera, double x, double y, double z) {
+  if (item(state_->scene.cameras, camera)) {
+    state_->scene.pointCamera(camera - 1, glm::dvec3(x, y, z));
+  }
 }
-double GlBackend::cameraSetZoom(int32_t, double) {
-  notYet("cameraSetZoom");
-  return 0;
+
+void GlBackend::cameraRotateY(int32_t camera, double degrees, int32_t space) {
+  if (item(state_->scene.cameras, camera)) {
+    state_->scene.turnCamera(camera - 1, degrees, space);
+  }
 }
-double GlBackend::cameraSetBank(int32_t, double) {
-  notYet("cameraSetBank");
-  return 0;
+
+void GlBackend::cameraSetChaseSoftness(int32_t camera, double softness) {
+  if (auto* chasing = item(state_->scene.cameras, camera)) {
+    chasing->softness = std::max(softness, 0.0);
+  }
 }
-void GlBackend::cameraSetChaseType(int32_t, int32_t) {
-  notYet("cameraSetChaseType");
+
+void GlBackend::cameraSetElasticity(int32_t camera, double elasticity) {
+  if (auto* chasing = item(state_->scene.cameras, camera)) {
+    chasing->elasticity = std::max(elasticity, 0.0);
+  }
 }
-void GlBackend::cameraSetSpeed(int32_t, double*) { notYet("cameraSetSpeed"); }
-void GlBackend::cameraSetTrackOffset(int32_t, double*) {
-  notYet("cameraSetTrackOffset");
+
+// The field of view across the frame's wider side, kept within 0.5 to 170
+// degrees; the result is the one now in force (0 for no camera).
+double GlBackend::cameraSetZoom(int32_t camera, double fieldOfViewDegrees) {
+  auto* zoomed = item(state_->scene.cameras, camera);
+  if (zoomed == nullptr) return 0;
+  if (std::isfinite(fieldOfViewDegrees)) {
+    zoomed->fieldOfViewDegrees = std::clamp(fieldOfViewDegrees, 0.5, 170.0);
+  }
+  return zoomed->fieldOfViewDegrees;
 }
-void GlBackend::cameraSetTrack(int32_t, int32_t) { notYet("cameraSetTrack"); }
-void GlBackend::trackDeleteAll() { notYet("trackDeleteAll"); }
-int32_t GlBackend::trackCreate(const char*, int32_t, double*, int32_t) {
-  notYet("trackCreate");
-  return 0;
+
+// A roll about the line of sight, kept within -180 to 180 degrees; the
+// result is the bank now in force (0 for no camera).
+double GlBackend::cameraSetBank(int32_t camera, double degrees) {
+  auto* banked = item(state_->scene.cameras, camera);
+  if (banked == nullptr) return 0;
+  if (std::isfinite(degrees))
+    banked->bankDegrees = std::remainder(degrees, 360);
+  return banked->bankDegrees;
+}
+
+void GlBackend::cameraSetChaseType(int32_t camera, int32_t type) {
+  if (auto* chasing = item(state_->scene.cameras, camera)) {
+    chasing->chaseType = type;
+  }
+}
+
+void GlBackend::cameraSetSpeed(int32_t camera, double* speedXyz) {
+  auto* chasing = item(state_->scene.cameras, camera);
+  if (chasing && speedXyz) {
+    chasing->speed = glm::dvec3(speedXyz[0], speedXyz[1], speedXyz[2]);
+  }
+}
+
+void GlBackend::cameraSetTrackOffset(int32_t camera, double* offsetXyz) {
+  auto* chasing = item(state_->scene.cameras, camera);
+  if (chasing && offsetXyz) {
+    chasing->trackOffset = glm::dvec3(offsetXyz[0], offsetXyz[1], offsetXyz[2]);
+  }
+}
+
+// Track 0 takes the camera off its track; an unknown track changes nothing.
+void GlBackend::cameraSetTrack(int32_t camera, int32_t track) {
+  auto* chasing = item(state_->scene.cameras, camera);
+  if (chasing == nullptr) return;
+  if (track != 0 && state_->scene.findTrack(track) == nullptr) return;
+  chasing->track = track;
+  chasing->nextPoint = 0;
+}
+
+void GlBackend::trackDeleteAll() { state_->scene.deleteTracks(); }
+
+// 0 when the points are missing; the name and flags are not used.
+int32_t GlBackend::trackCreate(const char*, int32_t, double* pointsXyz,
+                               int32_t pointCount) {
+  const int32_t id = state_->scene.createTrack(pointsXyz, pointCount);
+  return id > 0 ? id : 0;
 }
 
 }  // namespace engine::gl

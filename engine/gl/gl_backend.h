@@ -2,14 +2,26 @@
 // scene, moves the cameras and draws with OpenGL into attached surfaces.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "engine/backend.h"
 
 namespace engine::gl {
 
+// Handles are 1-based indices, one range per kind, in the world's order;
+// 0 and any handle out of range make a call do nothing. Calls that need a
+// window's surface (render, the card calls) find it by engine::gl::attach.
 class GlBackend : public Backend {
  public:
+  // Seconds on a monotonic clock; render advances the motion by its steps.
+  using Clock = std::function<double()>;
+
   GlBackend();
+  explicit GlBackend(Clock clock);
   ~GlBackend() override;
+  GlBackend(const GlBackend&) = delete;
+  GlBackend& operator=(const GlBackend&) = delete;
 
   int32_t loadWorld(const char* file, const char* unused,
                     const char* bitmapFolder, int32_t flags) override;
@@ -54,6 +66,10 @@ class GlBackend : public Backend {
   void trackDeleteAll() override;
   int32_t trackCreate(const char* name, int32_t flags, double* pointsXyz,
                       int32_t pointCount) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace engine::gl

@@ -1,0 +1,555 @@
+#include "engine/gl/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/gl/shaders.h"
+
+namespace engine::gl {
+namespace {
+
+constexpr int kEnhancedSamples = 4;
+constexpr float kAnisotropy = 4.0f;
+// Glm's float maths would lose a moon's surface at six million units out;
+// the view is therefore made in double and only the camera-relative result
+// goes to the GPU.
+constexpr double kMinNear = 0.01;
+constexpr double kMaxNear = 1e5;
+
+GLuint compile(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    std::fprintf(stderr, "GL engine: shader does not compile: %s\n", log);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint solidTexture(uint8_t value) {
+  const uint8_t pixel[4] = {value, value, value, 255};
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return texture;
+}
+
+GLuint uploadTexture(const Image& image, const Texture& texture) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // glTF's first row is the top of the picture, as is texture coordinate 0.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0,
+               GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, texture.wrapS);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, texture.wrapT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  return name;
+}
+
+// Reversed depth: 1 at the near plane, falling towards 0 at infinity, which
+// with a float depth buffer keeps the same relative precision at every
+// distance, from a small moon close by to the outer planets.
+glm::mat4 reversedProjection(double fovY, double aspect, double near) {
+  const double f = 1.0 / std::tan(fovY / 2);
+  glm::mat4 projection(0.0f);
+  projection[0][0] = float(f / aspect);
+  projection[1][1] = float(f);
+  projection[2][3] = -1.0f;
+  projection[3][2] = float(near);
+  return projection;
+}
+
+// The field of view spans the frame's wider side.
+double verticalFieldOfView(double degrees, double aspect) {
+  const double wide = glm::radians(std::clamp(degrees, 0.5, 170.0));
+  if (aspect <= 1) return wide;
+  return 2 * std::atan(std::tan(wide / 2) / aspect);
+}
+
+glm::dmat4 viewOf(const SceneCamera& camera) {
+  const glm::dquat roll =
+      glm::angleAxis(glm::radians(camera.bankDegrees), glm::dvec3(0, 0, -1));
+  const glm::dmat4 rotation = glm::mat4_cast(camera.orientation * roll);
+  return glm::transpose(rotation) *
+         glm::translate(glm::dmat4(1.0), -camera.location);
+}
+
+int frameSide(int side, double scale) {
+  return std::max(1, int(std::lround(side * scale)));
+}
+
+}  // namespace
+
+bool Renderer::ensureProgram() {
+  if (program_ != 0) return true;
+  if (programFailed_) return false;
+  programFailed_ = true;
+  const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+  const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (vertex == 0 || fragment == 0) return false;
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    std::fprintf(stderr, "GL engine: shader does not link\n");
+    glDeleteProgram(program);
+    return false;
+  }
+  program_ = program;
+  programFailed_ = false;
+  const auto at = [&](const char* name) {
+    return glGetUniformLocation(program, name);
+  };
+  uniforms_ = {at("modelView"),       at("projection"),    at("normalMatrix"),
+               at("baseColor"),       at("baseTexture"),   at("emissive"),
+               at("emissiveTexture"), at("lightCount"),    at("lightPosition"),
+               at("lightColor"),      at("doubleSided"),   at("alphaCutoff"),
+               at("atmosphere"),      at("softTerminator")};
+  glUseProgram(program);
+  glUniform1i(uniforms_.baseTexture, 0);
+  glUniform1i(uniforms_.emissiveTexture, 1);
+  reversedDepth_ =
+      epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+  anisotropic_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                 epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  white_ = solidTexture(255);
+  black_ = solidTexture(0);
+  return true;
+}
+
+void Renderer::uploadWorld(const World& world) {
+  glGenVertexArrays(1, &vertexArray_);
+  glBindVertexArray(vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER,
+               GLsizeiptr(world.vertices.size() * sizeof(Vertex)),
+               world.vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               GLsizeiptr(world.indices.size() * sizeof(uint32_t)),
+               world.indices.data(), GL_STATIC_DRAW);
+  const auto attribute = [](GLuint index, GLint size, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 3, offsetof(Vertex, position));
+  attribute(1, 3, offsetof(Vertex, normal));
+  attribute(2, 2, offsetof(Vertex, uv));
+  glBindVertexArray(0);
+
+  textures_.clear();
+  for (const Texture& texture : world.textures) {
+    textures_.push_back(uploadTexture(world.images[texture.image], texture));
+  }
+  filteringEnhanced_ = -1;
+
+  // The draw lists hold at most one entry per primitive drawn; sized here,
+  // they never grow while frames are drawn.
+  size_t items = 0;
+  for (const ObjectNode& object : world.objects) {
+    if (object.mesh >= 0) items += world.meshes[object.mesh].primitiveCount;
+  }
+  for (auto* list : {&opaque_, &blended_, &glows_, &backgrounds_}) {
+    list->clear();
+    list->reserve(items);
+  }
+  viewLights_.reserve(world.lights.size());
+  lightPositions_.assign(kMaxLightsPerObject, glm::vec3(0.0f));
+  lightColors_.assign(kMaxLightsPerObject, glm::vec3(0.0f));
+  worldUploaded_ = true;
+}
+
+void Renderer::releaseWorld() {
+  if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
+  if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+  if (!textures_.empty()) {
+    glDeleteTextures(GLsizei(textures_.size()), textures_.data());
+  }
+  vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
+  textures_.clear();
+  worldUploaded_ = false;
+}
+
+void Renderer::applyFiltering(bool enhanced) {
+  if (filteringEnhanced_ == int(enhanced)) return;
+  filteringEnhanced_ = int(enhanced);
+  for (GLuint texture : textures_) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    enhanced ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (anisotropic_) {
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                      enhanced ? kAnisotropy : 1.0f);
+    }
+  }
+}
+
+bool Renderer::ensureFrameBuffers(int width, int height, int samples) {
+  if (frame_.width == width && frame_.height == height &&
+      frame_.samples == samples) {
+    return true;
+  }
+  releaseFrameBuffers();
+  frame_.width = width;
+  frame_.height = height;
+  frame_.samples = samples;
+  const auto storage = [&](GLuint buffer, GLenum format) {
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width,
+                                     height);
+  };
+  glGenFramebuffers(1, &frame_.drawFramebuffer);
+  glGenRenderbuffers(1, &frame_.color);
+  glGenRenderbuffers(1, &frame_.depth);
+  storage(frame_.color, GL_RGBA8);
+  storage(frame_.depth,
+          reversedDepth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                            GL_RENDERBUFFER, frame_.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                            GL_RENDERBUFFER, frame_.depth);
+  bool complete =
+      glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (samples > 0) {
+    // A multisampled frame is resolved first: a blit cannot resolve and
+    // scale at once.
+    glGenFramebuffers(1, &frame_.resolveFramebuffer);
+    glGenRenderbuffers(1, &frame_.resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, frame_.resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.resolveFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                              GL_RENDERBUFFER, frame_.resolveColor);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) ==
+                               GL_FRAMEBUFFER_COMPLETE;
+  }
+  if (!complete) {
+    std::fprintf(stderr, "GL engine: a %dx%d frame buffer cannot be made\n",
+                 width, height);
+    releaseFrameBuffers();
+  }
+  return complete;
+}
+
+void Renderer::releaseFrameBuffers() {
+  for (GLuint* framebuffer :
+       {&frame_.drawFramebuffer, &frame_.resolveFramebuffer}) {
+    if (*framebuffer != 0) glDeleteFramebuffers(1, framebuffer);
+  }
+  for (GLuint* buffer : {&frame_.color, &frame_.depth, &frame_.resolveColor}) {
+    if (*buffer != 0) glDeleteRenderbuffers(1, buffer);
+  }
+  frame_ = FrameBuffers();
+}
+
+void Renderer::release() {
+  releaseWorld();
+  releaseFrameBuffers();
+  if (program_ != 0) glDeleteProgram(program_);
+  for (GLuint* texture : {&white_, &black_}) {
+    if (*texture != 0) glDeleteTextures(1, texture);
+  }
+  abandon();
+}
+
+void Renderer::abandon() {
+  program_ = 0;
+  programFailed_ = false;
+  vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
+  white_ = black_ = 0;
+  textures_.clear();
+  worldUploaded_ = false;
+  filteringEnhanced_ = -1;
+  frame_ = FrameBuffers();
+}
+
+void Renderer::collect(const Scene& scene, const glm::dvec3& eye) {
+  for (auto* list : {&opaque_, &blended_, &glows_, &backgrounds_}) {
+    list->clear();
+  }
+  const World& world = *scene.world;
+  for (size_t i = 0; i < scene.objects.size(); ++i) {
+    const ObjectNode& node = world.objects[i];
+    if (!scene.objects[i].enabled || node.mesh < 0) continue;
+    const Mesh& mesh = world.meshes[node.mesh];
+    const double distance =
+        glm::length(glm::dvec3(scene.placements[i][3]) - eye);
+    for (uint32_t p = 0; p < mesh.primitiveCount; ++p) {
+      const uint32_t primitive = mesh.firstPrimitive + p;
+      const int material = world.primitives[primitive].material;
+      const bool blend = material >= 0 && world.materials[material].alphaMode ==
+                                              AlphaMode::kBlend;
+      const DrawItem item{int(i), primitive, distance};
+      if (node.background) {
+        backgrounds_.push_back(item);
+      } else if (node.billboard) {
+        glows_.push_back(item);
+      } else {
+        (blend ? blended_ : opaque_).push_back(item);
+      }
+    }
+  }
+  // Far to near, so each see-through layer blends over what lies behind it.
+  std::sort(blended_.begin(), blended_.end(),
+            [](const DrawItem& a, const DrawItem& b) {
+              return a.distance > b.distance;
+            });
+}
+
+void Renderer::drawItem(const Scene& scene, const DrawItem& item,
+                        const glm::dmat4& modelView, bool enhanced,
+                        double atmosphereIntensity) {
+  const World& world = *scene.world;
+  const Primitive& primitive = world.primitives[item.primitive];
+  static const Material kDefaultMaterial;
+  const Material& material = primitive.material >= 0
+                                 ? world.materials[primitive.material]
+                                 : kDefaultMaterial;
+  const ObjectNode& node = world.objects[item.object];
+  const glm::mat4 placed(modelView);
+  glUniformMatrix4fv(uniforms_.modelView, 1, GL_FALSE, glm::value_ptr(placed));
+  const glm::mat3 normals(glm::inverseTranspose(glm::dmat3(modelView)));
+  glUniformMatrix3fv(uniforms_.normalMatrix, 1, GL_FALSE,
+                     glm::value_ptr(normals));
+  glUniform4fv(uniforms_.baseColor, 1, glm::value_ptr(material.baseColor));
+  glUniform3fv(uniforms_.emissive, 1, glm::value_ptr(material.emissive));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, material.baseColorTexture >= 0
+                                   ? textures_[material.baseColorTexture]
+                                   : white_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, material.emissiveTexture >= 0
+                                   ? textures_[material.emissiveTexture]
+                                   : black_);
+  int lights = 0;
+  const bool lit = !material.unlit && !node.background && !node.billboard;
+  for (size_t l = 0; lit && l < scene.lights.size(); ++l) {
+    if (lights == kMaxLightsPerObject) break;
+    if (!scene.isLitBy(item.object, int(l))) continue;
+    lightPositions_[lights] = viewLights_[l];
+    lightColors_[lights] = scene.lights[l].color;
+    ++lights;
+  }
+  glUniform1i(uniforms_.lightCount, lights);
+  glUniform3fv(uniforms_.lightPosition, kMaxLightsPerObject,
+               glm::value_ptr(lightPositions_[0]));
+  glUniform3fv(uniforms_.lightColor, kMaxLightsPerObject,
+               glm::value_ptr(lightColors_[0]));
+  glUniform1i(uniforms_.doubleSided, material.doubleSided);
+  glUniform1f(uniforms_.alphaCutoff, material.alphaMode == AlphaMode::kMask
+                                         ? material.alphaCutoff
+                                         : -1.0f);
+  // The program's intensity of 0.01 is a full-strength rim.
+  const float rim = enhanced && node.hasAtmosphere
+                        ? float(std::clamp(atmosphereIntensity * 100, 0.0, 4.0))
+                        : 0.0f;
+  glUniform4f(uniforms_.atmosphere, node.atmosphere.r, node.atmosphere.g,
+              node.atmosphere.b, rim);
+  if (material.doubleSided || node.background || node.billboard) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+  }
+  glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(primitive.indexCount),
+                           GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(
+                               size_t(primitive.firstIndex) * sizeof(uint32_t)),
+                           primitive.baseVertex);
+}
+
+bool Renderer::draw(const Scene& scene, int camera,
+                    const FrameSettings& settings, const Target& target) {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (!ensureProgram()) return false;
+  if (!worldUploaded_) {
+    releaseWorld();
+    uploadWorld(*scene.world);
+  }
+  applyFiltering(settings.enhanced);
+
+  const double targetPixels = double(target.width) * target.height;
+  const double scale =
+      settings.pixelBudget > 0 && settings.pixelBudget < targetPixels
+          ? std::sqrt(double(settings.pixelBudget) / targetPixels)
+          : 1.0;
+  const int width = frameSide(target.width, scale);
+  const int height = frameSide(target.height, scale);
+  const int samples =
+      settings.enhanced ? std::min(kEnhancedSamples, maxSamples_) : 0;
+  if (!ensureFrameBuffers(width, height, samples)) return false;
+
+  const SceneCamera& eye = scene.cameras[camera];
+  const glm::dmat4 view = viewOf(eye);
+  collect(scene, eye.location);
+  viewLights_.clear();
+  for (const SceneLight& light : scene.lights) {
+    viewLights_.push_back(glm::vec3(view * glm::dvec4(light.position, 1.0)));
+  }
+
+  double nearest = kMaxNear * 2;
+  double farthest = 1;
+  for (const auto* list : {&opaque_, &blended_, &glows_}) {
+    for (const DrawItem& item : *list) {
+      const double radius = scene.worldRadius(item.object);
+      nearest = std::min(nearest, item.distance - radius);
+      farthest = std::max(farthest, item.distance + radius);
+    }
+  }
+  const double near = std::clamp(nearest * 0.5, kMinNear, kMaxNear);
+  const double aspect = double(width) / height;
+  const double fovY = verticalFieldOfView(eye.fieldOfViewDegrees, aspect);
+  const glm::mat4 projection =
+      reversedDepth_ ? reversedProjection(fovY, aspect, near)
+                     : glm::mat4(glm::perspective(
+                           fovY, aspect, std::max(near, farthest * 1e-6),
+                           farthest * 1.01));
+
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer);
+  glViewport(0, 0, width, height);
+  if (reversedDepth_) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(reversedDepth_ ? 0.0 : 1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glUseProgram(program_);
+  glBindVertexArray(vertexArray_);
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
+  if (samples > 0) glEnable(GL_MULTISAMPLE);
+
+  drawBackground(scene, view, projection);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
+  glUniformMatrix4fv(uniforms_.projection, 1, GL_FALSE,
+                     glm::value_ptr(projection));
+  glUniform1i(uniforms_.softTerminator, settings.enhanced);
+  glDisable(GL_BLEND);
+  for (const DrawItem& item : opaque_) {
+    drawItem(scene, item, view * scene.placements[item.object],
+             settings.enhanced, settings.atmosphereIntensity);
+  }
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const DrawItem& item : blended_) {
+    drawItem(scene, item, view * scene.placements[item.object],
+             settings.enhanced, settings.atmosphereIntensity);
+  }
+  // A glow faces the camera and adds its light to what lies behind it.
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  for (const DrawItem& item : glows_) {
+    const glm::dmat4& placement = scene.placements[item.object];
+    const glm::dvec3 centre(view * placement[3]);
+    const glm::dmat4 facing =
+        glm::scale(glm::translate(glm::dmat4(1.0), centre),
+                   glm::dvec3(glm::length(glm::dvec3(placement[0])),
+                              glm::length(glm::dvec3(placement[1])),
+                              glm::length(glm::dvec3(placement[2]))));
+    drawItem(scene, item, facing, settings.enhanced,
+             settings.atmosphereIntensity);
+  }
+  present(target);
+  restoreState(target);
+  return glGetError() == GL_NO_ERROR;
+}
+
+// The star sphere stays centred on the camera and behind everything: only
+// the camera's turn applies to it, and it writes no depth.
+void Renderer::drawBackground(const Scene& scene, const glm::dmat4& view,
+                              const glm::mat4& projection) {
+  if (backgrounds_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glm::dmat4 turn = view;
+  turn[3] = glm::dvec4(0, 0, 0, 1);
+  glm::mat4 starProjection = projection;
+  if (!reversedDepth_) {
+    // A near plane fitted to the bodies could cut the sphere off.
+    const float f = projection[1][1];
+    starProjection =
+        glm::perspective(2 * std::atan(1 / f),
+                         projection[1][1] / projection[0][0], 0.001f, 1e9f);
+  }
+  glUniformMatrix4fv(uniforms_.projection, 1, GL_FALSE,
+                     glm::value_ptr(starProjection));
+  glUniform1i(uniforms_.softTerminator, 0);
+  for (const DrawItem& item : backgrounds_) {
+    glm::dmat4 around = scene.placements[item.object];
+    around[3] = glm::dvec4(0, 0, 0, 1);
+    drawItem(scene, item, turn * around, false, 0);
+  }
+}
+
+void Renderer::present(const Target& target) {
+  GLuint source = frame_.drawFramebuffer;
+  if (frame_.samples > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.drawFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.resolveFramebuffer);
+    glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, frame_.width,
+                      frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = frame_.resolveFramebuffer;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+  const bool sameSize =
+      frame_.width == target.width && frame_.height == target.height;
+  glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, target.width,
+                    target.height, GL_COLOR_BUFFER_BIT,
+                    sameSize ? GL_NEAREST : GL_LINEAR);
+}
+
+// The context belongs to the window: it gets back the state it expects.
+void Renderer::restoreState(const Target& target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+  glViewport(0, 0, target.width, target.height);
+  if (reversedDepth_) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glClearDepth(1.0);
+  glBlendFunc(GL_ONE, GL_ZERO);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace engine::gl

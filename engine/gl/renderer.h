@@ -1,0 +1,97 @@
+// Draws the scene with OpenGL 3.3 core into the current context. It owns the
+// GL objects of one context: the world's meshes and textures (uploaded once),
+// the shader and the frame buffers of the frame size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/gl/scene.h"
+
+namespace engine::gl {
+
+struct FrameSettings {
+  // The frame is drawn with at most this many pixels (0: the target's size)
+  // in the target's proportions, then scaled to fill the target.
+  int64_t pixelBudget = 0;
+  // Mip-mapped filtered textures, multisampling, atmosphere and soft
+  // terminators; off: the cheaper basic path.
+  bool enhanced = false;
+  double atmosphereIntensity = 0;
+};
+
+struct Target {
+  uint32_t framebuffer = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class Renderer {
+ public:
+  Renderer() = default;
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws the scene as `camera` sees it; false when OpenGL failed.
+  bool draw(const Scene& scene, int camera, const FrameSettings& settings,
+            const Target& target);
+  // The next draw uploads the scene's world afresh.
+  void worldChanged() { worldUploaded_ = false; }
+  // Deletes every GL object; their context must be current.
+  void release();
+  // Forgets every GL object without deleting it: its context is gone.
+  void abandon();
+
+ private:
+  struct DrawItem {
+    int object;
+    uint32_t primitive;
+    double distance;
+  };
+  struct Uniforms {
+    int modelView, projection, normalMatrix, baseColor, baseTexture, emissive,
+        emissiveTexture, lightCount, lightPosition, lightColor, doubleSided,
+        alphaCutoff, atmosphere, softTerminator;
+  };
+  struct FrameBuffers {
+    int width = 0, height = 0, samples = -1;
+    uint32_t drawFramebuffer = 0, color = 0, depth = 0;
+    uint32_t resolveFramebuffer = 0, resolveColor = 0;
+  };
+
+  bool ensureProgram();
+  void uploadWorld(const World& world);
+  void releaseWorld();
+  void applyFiltering(bool enhanced);
+  bool ensureFrameBuffers(int width, int height, int samples);
+  void releaseFrameBuffers();
+  void collect(const Scene& scene, const glm::dvec3& eye);
+  void drawItem(const Scene& scene, const DrawItem& item,
+                const glm::dmat4& modelView, bool enhanced,
+                double atmosphereIntensity);
+  void drawBackground(const Scene& scene, const glm::dmat4& view,
+                      const glm::mat4& projection);
+  void present(const Target& target);
+  void restoreState(const Target& target);
+
+  bool programFailed_ = false;
+  uint32_t program_ = 0;
+  Uniforms uniforms_{};
+  bool reversedDepth_ = false;
+  int maxSamples_ = 0;
+  bool anisotropic_ = false;
+
+  bool worldUploaded_ = false;
+  uint32_t vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  uint32_t white_ = 0, black_ = 0;
+  std::vector<uint32_t> textures_;
+  int filteringEnhanced_ = -1;
+
+  FrameBuffers frame_;
+  std::vector<DrawItem> opaque_, blended_, glows_, backgrounds_;
+  // The lights of the object being drawn, in view space.
+  std::vector<glm::vec3> lightPositions_, lightColors_;
+  std::vector<glm::vec3> viewLights_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,103 @@
+// A loaded world as plain data: what the glTF file held, checked and
+// flattened for drawing. The scene (scene.h) is made from it and the renderer
+// uploads it once per OpenGL context.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+namespace engine::gl {
+
+struct Vertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+};
+
+// One indexed triangle list inside the world's shared vertex and index
+// arrays.
+struct Primitive {
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+  int32_t baseVertex = 0;
+  int material = -1;  // -1: the default white material
+};
+
+struct Mesh {
+  uint32_t firstPrimitive = 0;
+  uint32_t primitiveCount = 0;
+  // The largest distance of a vertex from the mesh's origin.
+  float radius = 0;
+};
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // rows from the top, 4 bytes a pixel
+};
+
+struct Texture {
+  int image = -1;
+  int wrapS = 0x2901;  // GL_REPEAT
+  int wrapT = 0x2901;
+};
+
+enum class AlphaMode { kOpaque, kMask, kBlend };
+
+struct Material {
+  glm::vec4 baseColor{1.0f};
+  int baseColorTexture = -1;
+  glm::vec3 emissive{0.0f};
+  int emissiveTexture = -1;
+  AlphaMode alphaMode = AlphaMode::kOpaque;
+  float alphaCutoff = 0.5f;
+  bool doubleSided = false;
+  bool unlit = false;  // KHR_materials_unlit
+};
+
+// Every node that is neither a light nor a camera: a body, a ring, a cloud
+// shell, the star sphere, the Sun's glow, or an empty group.
+struct ObjectNode {
+  std::string name;
+  int parent = -1;  // the nearest enclosing object, -1 for the world
+  // Placement relative to the parent object.
+  glm::dvec3 location{0.0};
+  glm::dquat rotation{1.0, 0.0, 0.0, 0.0};
+  glm::dvec3 scale{1.0};
+  int mesh = -1;
+  bool background = false;  // drawn around the camera, behind everything
+  bool billboard = false;   // turned to face the camera, added to the picture
+  bool hasAtmosphere = false;
+  glm::vec3 atmosphere{0.0f};  // rim glow colour
+};
+
+struct LightNode {
+  std::string name;
+  glm::dvec3 position{0.0};
+  glm::vec3 color{1.0f};
+};
+
+struct CameraNode {
+  std::string name;
+  glm::dvec3 position{0.0};
+  glm::dquat rotation{1.0, 0.0, 0.0, 0.0};  // camera to world; looks along -z
+  double fieldOfViewDegrees = 60;
+};
+
+struct World {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<Primitive> primitives;
+  std::vector<Mesh> meshes;
+  std::vector<Image> images;
+  std::vector<Texture> textures;
+  std::vector<Material> materials;
+  std::vector<ObjectNode> objects;  // parents come before their children
+  std::vector<LightNode> lights;
+  std::vector<CameraNode> cameras;
+};
+
+}  // namespace engine::gl

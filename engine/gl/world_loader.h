@@ -1,0 +1,23 @@
+// Reads a glTF 2.0 world (JSON, buffers beside it or embedded) into plain
+// data. Images come only from the bitmap folder; anything malformed,
+// truncated, too large or pointing elsewhere is refused with a reason.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/gl/world.h"
+
+namespace engine::gl {
+
+struct LoadError {
+  std::string element;  // what failed: "file", "images[2] (earth.png)", ...
+  std::string reason;
+};
+
+// Fills `world` from `file`; on failure `world` is left empty.
+std::optional<LoadError> loadWorldFile(const std::string& file,
+                                       const std::string& bitmapFolder,
+                                       World& world);
+
+}  // namespace engine::gl

@@ -1,0 +1,363 @@
+// Pictures: the engine draws small worlds into a headless OpenGL context (the
+// software rasteriser here) and the tests read the pixels back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "engine/gl/gl_backend.h"
+#include "engine/gl/headless_surface.h"
+#include "tests/gl/test_world.h"
+
+namespace {
+
+using engine::gl::GlBackend;
+using engine::gl::HeadlessSurface;
+using test::Body;
+using test::TestWorld;
+
+constexpr engine::WindowHandle kWindow = 42;
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr int kCentreX = kWidth / 2;
+constexpr int kCentreY = kHeight / 2;
+
+struct Frame {
+  std::vector<uint8_t> rgba;
+
+  std::array<int, 3> at(int x, int y) const {
+    const size_t i = (size_t(y) * kWidth + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+  double brightness(int x, int y) const {
+    const auto [r, g, b] = at(x, y);
+    return (r + g + b) / 3.0;
+  }
+  // How many pixels of row y are not black: the width of what is drawn.
+  int drawnWidth(int y) const {
+    int drawn = 0;
+    for (int x = 0; x < kWidth; ++x) drawn += brightness(x, y) > 20;
+    return drawn;
+  }
+};
+
+MATCHER_P2(ColourNear, expected, tolerance, "") {
+  for (int c = 0; c < 3; ++c) {
+    if (std::abs(arg[c] - expected[c]) > tolerance) {
+      *result_listener << "is " << arg[0] << "," << arg[1] << "," << arg[2];
+      return false;
+    }
+  }
+  return true;
+}
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(surface.valid()) << surface.error();
+    engine::gl::attach(kWindow, surface);
+  }
+  void TearDown() override { engine::gl::detach(kWindow); }
+
+  // Loads `world` and aims its camera from `from` at `at`.
+  void show(const TestWorld& world, std::array<double, 3> from,
+            std::array<double, 3> at = {0, 0, 0}) {
+    world.write(folder.path());
+    ASSERT_EQ(engine.loadWorld("world.wld", "", "Bitmaps", 0), 0)
+        << test::readText("error.log");
+    camera = engine.cameraGetUsingName("camera");
+    engine.cameraSetLocation(camera, from[0], from[1], from[2]);
+    engine.cameraPointAt(camera, at[0], at[1], at[2]);
+    engine.cameraSetZoom(camera, 60);
+  }
+
+  Frame frame() {
+    now += 0.1;
+    EXPECT_EQ(engine.render(kWindow, camera), 1);
+    return {surface.readPixels()};
+  }
+
+  int32_t object(const char* name) {
+    return engine.objectGetObjectUsingName(name);
+  }
+
+  HeadlessSurface surface{kWidth, kHeight};
+  test::TempFolder folder;
+  double now = 0;
+  GlBackend engine{[this] { return now; }};
+  int32_t camera = 0;
+};
+
+// A white ball at the origin lit from +x, seen from -y: +x is to the right.
+TestWorld litBall() {
+  TestWorld world;
+  world.body({.name = "ball", .radius = 1})
+      .body({.name = "other", .location = {0, 50, 0}, .radius = 1})
+      .light("sun", {100, 0, 0})
+      .camera("camera", {0, -4, 0});
+  return world;
+}
+
+constexpr int kDaySide = kCentreX + 28;
+constexpr int kNightSide = kCentreX - 28;
+
+TEST_F(RenderTest, ALitBodyShowsItsDaySideTowardsTheLightAndANightSide) {
+  show(litBall(), {0, -4, 0});
+  const Frame lit = frame();
+  EXPECT_GT(lit.brightness(kDaySide, kCentreY), 150);
+  EXPECT_LT(lit.brightness(kNightSide, kCentreY), 30);
+  // Dark, but not gone: the night side stands out from empty space.
+  EXPECT_GT(lit.brightness(kNightSide, kCentreY), lit.brightness(2, 2));
+}
+
+TEST_F(RenderTest, ABodyNoLightShinesOnIsDrawnEvenly) {
+  show(litBall(), {0, -4, 0});
+  const int32_t sun = engine.lightGetUsingName("sun");
+  const struct {
+    const char* title;
+    std::function<void()> unlight;
+  } kWays[] = {
+      {"its lights removed", [&] { engine.objectRemoveLight(object("ball")); }},
+      {"the light switched off", [&] { engine.lightDisable(sun, 1); }},
+      {"the light aimed elsewhere",
+       [&] { engine.lightSetEntityToLight(sun, object("other")); }},
+  };
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.title);
+    way.unlight();
+    const Frame even = frame();
+    EXPECT_GT(even.brightness(kNightSide, kCentreY), 240);
+    EXPECT_NEAR(even.brightness(kNightSide, kCentreY),
+                even.brightness(kDaySide, kCentreY), 3);
+
+    // Aimed at it again (and switched on), the light brings the phases back.
+    engine.lightDisable(sun, 0);
+    engine.lightSetEntityToLight(sun, object("ball"));
+    const Frame lit = frame();
+    EXPECT_LT(lit.brightness(kNightSide, kCentreY), 30);
+    EXPECT_GT(lit.brightness(kDaySide, kCentreY), 150);
+  }
+}
+
+TEST_F(RenderTest, ALightAimedAtNoObjectShinesOnEveryObject) {
+  show(litBall(), {0, -4, 0});
+  const int32_t sun = engine.lightGetUsingName("sun");
+  engine.objectRemoveLight(object("ball"));
+  engine.lightSetEntityToLight(sun, 0);
+  const Frame lit = frame();
+  EXPECT_LT(lit.brightness(kNightSide, kCentreY), 30);
+  EXPECT_GT(lit.brightness(kDaySide, kCentreY), 150);
+}
+
+TEST_F(RenderTest, ADisabledObjectIsNotDrawn) {
+  show(litBall(), {0, -4, 0});
+  engine.objectDisable(object("ball"));
+  EXPECT_THAT(frame().at(kDaySide, kCentreY),
+              ColourNear(std::array{0, 0, 0}, 0));
+  engine.objectEnable(object("ball"));
+  EXPECT_GT(frame().brightness(kDaySide, kCentreY), 150);
+}
+
+TEST_F(RenderTest, CloudsAndRingsBlendWithWhatLiesBehindThem) {
+  TestWorld world;
+  world.body({.name = "planet", .radius = 1, .color = {1, 0, 0}, .unlit = true})
+      .body({.name = "cloud",
+             .radius = 1.05,
+             .color = {1, 1, 1, 0.5},
+             .blend = true,
+             .unlit = true})
+      .body({.name = "ring",
+             .radius = 1,
+             .color = {0, 0, 1, 0.5},
+             .blend = true,
+             .unlit = true,
+             .ring = true})
+      .camera("camera", {0, 0, 8});
+  show(world, {0, 0, 8});
+  const Frame seen = frame();
+  EXPECT_THAT(seen.at(kCentreX, kCentreY),
+              ColourNear(std::array{255, 128, 128}, 3));
+  // The ring's middle, 1.6 from the centre, over empty space.
+  const int ringX =
+      kCentreX + int(std::lround(1.6 / 8 / std::tan(0.5236) * (kWidth / 2)));
+  EXPECT_THAT(seen.at(ringX, kCentreY), ColourNear(std::array{0, 0, 128}, 4));
+}
+
+TEST_F(RenderTest, ZoomNarrowsAndWidensWhatIsSeen) {
+  show(litBall(), {0, -6, 0});
+  engine.objectRemoveLight(object("ball"));
+  const int wide = frame().drawnWidth(kCentreY);
+  EXPECT_EQ(engine.cameraSetZoom(camera, 30), 30);
+  const int narrow = frame().drawnWidth(kCentreY);
+  EXPECT_GT(wide, 20);
+  // tan(30) / tan(15): the ball looks twice as wide.
+  EXPECT_NEAR(double(narrow) / wide, 2.15, 0.15);
+}
+
+TEST_F(RenderTest, BankRollsThePicture) {
+  TestWorld world;
+  world
+      .body({.name = "red",
+             .location = {-1.5, 0, 0},
+             .color = {1, 0, 0},
+             .unlit = true})
+      .body({.name = "green",
+             .location = {1.5, 0, 0},
+             .color = {0, 1, 0},
+             .unlit = true})
+      .camera("camera", {0, -8, 0});
+  show(world, {0, -8, 0});
+  const int offset = 30;
+  const Frame level = frame();
+  EXPECT_THAT(level.at(kCentreX - offset, kCentreY),
+              ColourNear(std::array{255, 0, 0}, 2));
+  EXPECT_THAT(level.at(kCentreX + offset, kCentreY),
+              ColourNear(std::array{0, 255, 0}, 2));
+
+  EXPECT_EQ(engine.cameraSetBank(camera, 90), 90);
+  const Frame rolled = frame();
+  EXPECT_THAT(rolled.at(kCentreX - offset, kCentreY),
+              ColourNear(std::array{0, 0, 0}, 2));
+  const auto above = rolled.at(kCentreX, kCentreY - offset);
+  const auto below = rolled.at(kCentreX, kCentreY + offset);
+  EXPECT_EQ(above[0] + above[1], 255);
+  EXPECT_EQ(below[0] + below[1], 255);
+  EXPECT_NE(above, below);
+}
+
+TEST_F(RenderTest, LastingSpinsTurnBodiesAsTimePasses) {
+  // Half red (texture u below 0.5, the +y side), half blue (the -y side
+  // that faces the camera).
+  test::writePngPixels(folder.bitmaps() / "halves.png", 2, 1,
+                       {255, 0, 0, 255, 0, 0, 255, 255});
+  TestWorld world;
+  world.body({.name = "ball", .unlit = true, .texture = "halves.png"})
+      .camera("camera", {0, -4, 0});
+  show(world, {0, -4, 0});
+  EXPECT_THAT(frame().at(kCentreX, kCentreY),
+              ColourNear(std::array{0, 0, 255}, 8));
+  // 9 units about z: 90 degrees a second, half a turn in two seconds.
+  engine.objectSetPhysicsRotation(object("ball"), 1, 0, 0, 9);
+  for (int i = 0; i < 8; ++i) {
+    now += 0.25;
+    engine.render(kWindow, camera);
+  }
+  EXPECT_THAT(Frame{surface.readPixels()}.at(kCentreX, kCentreY),
+              ColourNear(std::array{255, 0, 0}, 8));
+}
+
+TEST_F(RenderTest, TheStarBackgroundSurroundsTheCameraWhereverItIs) {
+  TestWorld world;
+  world
+      .body({.name = "Stars",
+             .radius = 100,
+             .color = {0.2f, 0.2f, 0.6f},
+             .unlit = true,
+             .background = true})
+      .body({.name = "ball", .location = {5000, 0, 0}, .unlit = true})
+      .camera("camera", {5000, -4, 0});
+  show(world, {5000, -4, 0}, {5000, 0, 0});
+  const Frame seen = frame();
+  EXPECT_THAT(seen.at(3, 3), ColourNear(std::array{51, 51, 153}, 2));
+  EXPECT_THAT(seen.at(kWidth - 3, kHeight - 3),
+              ColourNear(std::array{51, 51, 153}, 2));
+  EXPECT_THAT(seen.at(kCentreX, kCentreY),
+              ColourNear(std::array{255, 255, 255}, 2));
+}
+
+// A small moon close to the camera and a planet a million units off, seen
+// through a narrow zoom, with a cloud shell a fiftieth of its radius above
+// it: the shell must never lose to the surface for depth.
+TEST_F(RenderTest, DepthHoldsFromASmallMoonCloseByToAPlanetFarOff) {
+  const double x = 6e6, z = 1e6;
+  TestWorld world;
+  world
+      .body({.name = "planet",
+             .location = {x, 0, z},
+             .radius = 1112,
+             .color = {1, 0, 0},
+             .unlit = true})
+      .body({.name = "cloud",
+             .location = {x, 0, z},
+             .radius = 1135,
+             .color = {1, 1, 1, 0.5},
+             .blend = true,
+             .unlit = true})
+      .body({.name = "moon",
+             .location = {x - 30, -1e6 + 60, z},
+             .radius = 15,
+             .color = {0, 1, 0},
+             .unlit = true})
+      .camera("camera", {0, 0, 0});
+  show(world, {x, -1e6, z}, {x, 0, z});
+  engine.cameraSetZoom(camera, 0.5);
+  const Frame seen = frame();
+  int lost = 0;
+  for (int y = kCentreY - 8; y <= kCentreY + 8; ++y) {
+    for (int x = kCentreX - 8; x <= kCentreX + 8; ++x) {
+      const auto [r, g, b] = seen.at(x, y);
+      lost += std::abs(r - 255) > 3 || std::abs(g - 128) > 3;
+    }
+  }
+  EXPECT_EQ(lost, 0);
+}
+
+TEST_F(RenderTest, TheEnhancedPathAddsTheAtmosphereRim) {
+  TestWorld world;
+  world
+      .body({.name = "tellus",
+             .radius = 1,
+             .color = {0.5f, 0.5f, 0.5f},
+             .atmosphere = true})
+      .light("sun", {0, -100, 0})
+      .camera("camera", {0, -4, 0});
+  show(world, {0, -4, 0});
+  engine.setAtmosphericEffectIntensity(0.01);
+  // Just inside the limb, where the rim glows.
+  const int limbX = kCentreX + 33;
+  const Frame basic = frame();
+  ASSERT_GT(basic.brightness(kCentreX, kCentreY), 80);
+  ASSERT_EQ(engine.cardUse(1), 0);
+  const Frame enhanced = frame();
+  EXPECT_GT(enhanced.at(limbX, kCentreY)[2], basic.at(limbX, kCentreY)[2] + 20);
+  EXPECT_NEAR(enhanced.brightness(kCentreX, kCentreY),
+              basic.brightness(kCentreX, kCentreY), 6);
+  ASSERT_EQ(engine.cardUse(0), 0);
+  EXPECT_EQ(frame().at(limbX, kCentreY), basic.at(limbX, kCentreY));
+}
+
+TEST_F(RenderTest, ASmallerFrameIsScaledToFillTheSurface) {
+  show(litBall(), {0, -4, 0});
+  engine.objectRemoveLight(object("ball"));
+  const int full = frame().drawnWidth(kCentreY);
+  engine.setResolution(40, 30, 32);
+  const Frame coarse = frame();
+  EXPECT_NEAR(coarse.drawnWidth(kCentreY), full, 6);
+  EXPECT_GT(coarse.brightness(kCentreX, kCentreY), 240);
+  EXPECT_LT(coarse.brightness(2, 2), 5);
+}
+
+TEST_F(RenderTest, AHiddenOrMissingSurfaceGetsNoFrameButNoFailure) {
+  show(litBall(), {0, -4, 0});
+  frame();
+  const int presented = surface.presentedFrames();
+  surface.setVisible(false);
+  EXPECT_EQ(engine.render(kWindow, camera), 1);
+  EXPECT_EQ(engine.render(kWindow + 1, camera), 1);
+  EXPECT_EQ(engine.render(kWindow, 0), 1);
+  EXPECT_EQ(surface.presentedFrames(), presented);
+  surface.setVisible(true);
+  EXPECT_EQ(engine.render(kWindow, camera), 1);
+  EXPECT_EQ(surface.presentedFrames(), presented + 1);
+}
+
+TEST_F(RenderTest, TheCardCheckTellsASoftwareRasteriserFromHardware) {
+  const std::string driver = surface.renderer();
+  const bool software = driver.find("llvmpipe") != std::string::npos ||
+                        driver.find("softpipe") != std::string::npos ||
+                        driver.find("swrast") != std::string::npos;
+  EXPECT_EQ(engine.cardCheckHardwareSupport(), software ? 0 : 1) << driver;
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+// The engine's own motion between frames (cameras on tracks, kept clear of
+// bodies) and the meaning of the camera and track calls. Nothing here needs
+// a picture: a render with no surface attached still moves the scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/gl/gl_backend.h"
+#include "tests/gl/test_world.h"
+
+namespace {
+
+using engine::gl::GlBackend;
+using test::Body;
+
+constexpr engine::WindowHandle kNoWindow = 0;
+
+struct Point {
+  double x, y, z;
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestWorld()
+        .body({.name = "tellus", .location = {500, 0, 0}, .radius = 2})
+        .body({.name = "moon", .location = {0, 5000, 0}, .radius = 1})
+        .camera("camera", {0, -10, 0})
+        .write(folder.path());
+    ASSERT_EQ(engine.loadWorld("world.wld", "", "Bitmaps", 0), 0);
+    camera = engine.cameraGetUsingName("camera");
+    tellus = engine.objectGetObjectUsingName("tellus");
+    engine.cameraSetLocation(camera, 0, 0, 0);
+    engine.render(kNoWindow, camera);  // starts the clock
+  }
+
+  void chase(Point to, Point speed) {
+    double points[] = {0, 0, 0, to.x, to.y, to.z};
+    engine.trackDeleteAll();
+    engine.cameraSetTrack(camera,
+                          engine.trackCreate("New_track", 0, points, 2));
+    double perAxis[] = {speed.x, speed.y, speed.z};
+    engine.cameraSetSpeed(camera, perAxis);
+    engine.cameraSetChaseType(camera, 135);
+  }
+
+  void pass(double seconds) {
+    now += seconds;
+    EXPECT_EQ(engine.render(kNoWindow, camera), 1);
+  }
+
+  Point location() {
+    Point at{};
+    engine.cameraGetLocation(camera, &at.x, &at.y, &at.z);
+    return at;
+  }
+
+  test::TempFolder folder;
+  double now = 100;
+  GlBackend engine{[this] { return now; }};
+  int32_t camera = 0;
+  int32_t tellus = 0;
+};
+
+TEST_F(SceneTest, AChaseCameraMovesTowardsTheTracksEndAtItsSpeedPerAxis) {
+  // Speeds are units per tenth of a second.
+  chase({1000, -1000, 1000}, {10, 5, 0});
+  pass(0.1);
+  EXPECT_NEAR(location().x, 10, 1e-9);
+  EXPECT_NEAR(location().y, -5, 1e-9);
+  EXPECT_NEAR(location().z, 0, 1e-9);
+  pass(0.2);
+  EXPECT_NEAR(location().x, 30, 1e-9);
+  EXPECT_NEAR(location().y, -15, 1e-9);
+}
+
+TEST_F(SceneTest, AChaseCameraStopsAtTheTracksEnd) {
+  chase({0, -1000, 40}, {1000, 1000, 1000});
+  for (int i = 0; i < 20; ++i) pass(0.1);
+  EXPECT_NEAR(location().x, 0, 1e-9);
+  EXPECT_NEAR(location().y, -1000, 1e-9);
+  EXPECT_NEAR(location().z, 40, 1e-9);
+}
+
+TEST_F(SceneTest, ALongPauseMovesTheCameraByAQuarterOfASecondAtMost) {
+  chase({0, -1000, 0}, {0, 10, 0});
+  pass(30);
+  EXPECT_NEAR(location().y, -25, 1e-9);
+}
+
+TEST_F(SceneTest, OtherChaseTypesHoldTheCamera) {
+  for (int32_t type : {1, 0, 7}) {
+    SCOPED_TRACE(type);
+    engine.cameraSetLocation(camera, 0, 0, 0);
+    chase({0, -1000, 0}, {0, 10, 0});
+    engine.cameraSetChaseType(camera, type);
+    pass(0.1);
+    EXPECT_NEAR(location().y, 0, 1e-9);
+  }
+}
+
+TEST_F(SceneTest, TheCameraStopsShortOfAnEnabledBodyInItsWay) {
+  // tellus, radius 2, sits at the track's end.
+  chase({500, 0, 0}, {100, 100, 100});
+  for (int i = 0; i < 20; ++i) pass(0.1);
+  EXPECT_NEAR(location().x, 500 - 2.5 * 2, 1e-9);
+  EXPECT_NEAR(location().y, 0, 1e-9);
+
+  engine.objectDisable(tellus);
+  pass(0.1);
+  EXPECT_NEAR(location().x, 500, 1e-9);
+}
+
+TEST_F(SceneTest, ACameraSetInsideABodyIsPushedOutAlongTheLineFromItsCentre) {
+  engine.cameraSetLocation(camera, 501, 0, 0);
+  engine.cameraSetChaseType(camera, 1);
+  pass(0.1);
+  EXPECT_NEAR(location().x, 505, 1e-9);
+  EXPECT_NEAR(location().y, 0, 1e-9);
+}
+
+TEST_F(SceneTest, TheTrackOffsetMovesTheWholeTrack) {
+  chase({0, -100, 0}, {1000, 1000, 1000});
+  double offset[] = {0, 0, 30};
+  engine.cameraSetTrackOffset(camera, offset);
+  for (int i = 0; i < 5; ++i) pass(0.1);
+  EXPECT_NEAR(location().y, -100, 1e-9);
+  EXPECT_NEAR(location().z, 30, 1e-9);
+}
+
+TEST_F(SceneTest, WithoutATrackTheCameraHolds) {
+  const struct {
+    const char* title;
+    void (*leave)(GlBackend&, int32_t camera);
+  } kWays[] = {
+      {"all tracks deleted", [](GlBackend& e, int32_t) { e.trackDeleteAll(); }},
+      {"track 0", [](GlBackend& e, int32_t c) { e.cameraSetTrack(c, 0); }},
+  };
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.title);
+    engine.cameraSetLocation(camera, 0, 0, 0);
+    chase({0, -1000, 0}, {0, 10, 0});
+    way.leave(engine, camera);
+    pass(0.1);
+    EXPECT_NEAR(location().y, 0, 1e-9);
+  }
+}
+
+TEST_F(SceneTest, AnUnknownTrackLeavesTheCameraOnItsOwn) {
+  chase({0, -1000, 0}, {0, 10, 0});
+  engine.cameraSetTrack(camera, 12345);
+  pass(0.1);
+  EXPECT_NEAR(location().y, -10, 1e-9);
+}
+
+TEST_F(SceneTest, SoftnessAndElasticityEaseTheMotion) {
+  chase({0, -1000, 0}, {0, 10, 0});
+  engine.cameraSetChaseSoftness(camera, 1);
+  pass(0.1);
+  // A tenth of the time constant: about a tenth of the speed is taken up.
+  EXPECT_LT(-location().y, 2);
+  EXPECT_GT(-location().y, 0.5);
+
+  engine.cameraSetLocation(camera, 0, 0, 0);
+  engine.cameraSetChaseSoftness(camera, 0);
+  engine.cameraSetElasticity(camera, 1);
+  double fast[] = {0, 1e6, 0};
+  engine.cameraSetSpeed(camera, fast);
+  pass(0.1);
+  // A tenth of the remaining way in a tenth of the easing time.
+  EXPECT_NEAR(location().y, -100, 1e-6);
+}
+
+// The program's own approach, once a tick: a fresh track from the camera to
+// a point a quarter of the way short of the body, at a speed that grows with
+// the distance. The camera must come to rest close to the body, outside it.
+TEST_F(SceneTest, TheProgramsApproachComesToRestJustOutsideTheBody) {
+  const Point body{500, 0, 0};
+  engine.cameraSetLocation(camera, -200000, 150000, 0);
+  engine.cameraSetChaseSoftness(camera, 0.001);
+  engine.cameraSetElasticity(camera, 0.001);
+  for (int tick = 0; tick < 600; ++tick) {
+    const Point at = location();
+    const double d[] = {body.x - at.x, body.y - at.y, body.z - at.z};
+    const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double stride = distance > 1e6 ? 1e6 : distance / 4;
+    const double n = std::nearbyint(stride);
+    const double whole = std::max(std::nearbyint(distance), 2.0);
+    double points[] = {at.x,
+                       at.y,
+                       at.z,
+                       body.x - d[0] / whole * stride,
+                       body.y - d[1] / whole * stride,
+                       body.z - d[2] / whole * stride};
+    engine.trackDeleteAll();
+    engine.cameraSetTrack(camera,
+                          engine.trackCreate("New_track", 0, points, 2));
+    double speed[] = {n * 0.2, n * 0.25, n / 3};
+    engine.cameraSetSpeed(camera, speed);
+    engine.cameraPointAt(camera, body.x, body.y, body.z);
+    engine.cameraSetChaseType(camera, 135);
+    pass(0.1);
+  }
+  const Point at = location();
+  const double distance = std::hypot(at.x - body.x, at.y - body.y, at.z);
+  EXPECT_NEAR(distance, 2.5 * 2, 0.05);
+}
+
+TEST_F(SceneTest, ZoomAndBankAnswerWhatIsNowInForce) {
+  const struct {
+    double asked, zoom, bank;
+  } kCases[] = {
+      {90, 90, 90},    {30, 30, 30},    {0, 0.5, 0},      {400, 170, 40},
+      {-30, 0.5, -30}, {180, 170, 180}, {-190, 0.5, 170}, {720, 170, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_DOUBLE_EQ(engine.cameraSetZoom(camera, c.asked), c.zoom);
+    EXPECT_NEAR(engine.cameraSetBank(camera, c.asked), c.bank, 1e-9);
+  }
+}
+
+TEST_F(SceneTest, HandleZeroAndUnknownHandlesChangeNothing) {
+  engine.cameraSetLocation(camera, 1, 2, 3);
+  double three[] = {1, 1, 1};
+  for (int32_t bad : {0, -1, 3, 9999}) {
+    SCOPED_TRACE(bad);
+    engine.objectSetLocation(bad, 7, 7, 7);
+    engine.objectRotateY(bad, 30, 1);
+    engine.objectSetPhysicsRotation(bad, 1, 1, 1, 1);
+    engine.objectEnable(bad);
+    engine.objectDisable(bad);
+    engine.objectRemoveLight(bad);
+    engine.lightDisable(bad, 1);
+    engine.lightSetEntityToLight(bad, tellus);
+    engine.cameraSetLocation(bad, 7, 7, 7);
+    engine.cameraPointAt(bad, 7, 7, 7);
+    engine.cameraRotateY(bad, 30, 1);
+    engine.cameraSetChaseType(bad, 135);
+    engine.cameraSetSpeed(bad, three);
+    engine.cameraSetTrackOffset(bad, three);
+    engine.cameraSetTrack(bad, 1);
+    EXPECT_EQ(engine.cameraSetZoom(bad, 10), 0);
+    EXPECT_EQ(engine.cameraSetBank(bad, 10), 0);
+    Point unknown{5, 5, 5};
+    engine.cameraGetLocation(bad, &unknown.x, &unknown.y, &unknown.z);
+    EXPECT_EQ(unknown.x, 0);
+    EXPECT_EQ(unknown.z, 0);
+  }
+  engine.cameraSetSpeed(camera, nullptr);
+  engine.cameraSetTrackOffset(camera, nullptr);
+  EXPECT_EQ(engine.trackCreate("New_track", 0, nullptr, 2), 0);
+  EXPECT_EQ(engine.trackCreate("New_track", 0, three, 0), 0);
+  EXPECT_EQ(engine.render(kNoWindow, 0), 1);
+  pass(0.1);
+  EXPECT_NEAR(location().x, 1, 1e-9);
+  EXPECT_NEAR(location().y, 2, 1e-9);
+  EXPECT_NEAR(location().z, 3, 1e-9);
+}
+
+TEST_F(SceneTest, EveryCallOnAnEmptyEngineIsHarmless) {
+  GlBackend empty;
+  EXPECT_NE(empty.isEngineEmpty(), 0);
+  EXPECT_EQ(empty.cameraGetUsingName("camera"), 0);
+  empty.objectSetLocation(1, 1, 1, 1);
+  empty.cameraPointAt(1, 1, 1, 1);
+  empty.trackDeleteAll();
+  double points[] = {0, 0, 0, 1, 1, 1};
+  EXPECT_NE(empty.trackCreate("New_track", 0, points, 2), 0);
+  EXPECT_EQ(empty.render(kNoWindow, 1), 1);
+}
+
+}  // namespace

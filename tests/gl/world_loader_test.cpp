@@ -1,0 +1,261 @@
+// Loading worlds: what a good world gives the program, and how every kind of
+// bad file is refused with one line in error.log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/gl/gl_backend.h"
+#include "tests/gl/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::gl::GlBackend;
+using nlohmann::json;
+using test::Body;
+using test::TempFolder;
+using test::TestWorld;
+
+TestWorld smallWorld(const std::string& texture = "") {
+  TestWorld world;
+  world.body({.name = "tellus", .radius = 2, .texture = texture.c_str()})
+      .body({.name = "TellusCloud", .radius = 2.1, .blend = true})
+      .light("NewLight1", {100, 0, 0})
+      .light("NewLight2", {100, 0, 0})
+      .camera("camera", {0, -10, 0});
+  return world;
+}
+
+std::string base64(const std::string& bytes) {
+  static const char* digits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const auto byte = [&](size_t i) -> uint32_t {
+    return i < bytes.size() ? uint8_t(bytes[i]) : 0;
+  };
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const uint32_t group = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+    const size_t chunk = std::min<size_t>(3, bytes.size() - i);
+    for (size_t k = 0; k < 4; ++k) {
+      out += k <= chunk ? digits[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+  }
+  return out;
+}
+
+class WorldLoaderTest : public ::testing::Test {
+ protected:
+  int32_t load(const std::string& file = "world.wld") {
+    return engine.loadWorld(file.c_str(), "", "Bitmaps", 0);
+  }
+  std::string errorLog() const { return test::readText("error.log"); }
+
+  TempFolder folder;
+  GlBackend engine;
+};
+
+TEST_F(WorldLoaderTest, GivesHandlesByNameInAnyCase) {
+  test::writePng(folder.bitmaps() / "earth.png", 4, 2, {0, 0, 1});
+  smallWorld("earth.png").write(folder.path());
+  ASSERT_EQ(load(), 0) << errorLog();
+  EXPECT_EQ(engine.isEngineEmpty(), 0);
+
+  const int32_t tellus = engine.objectGetObjectUsingName("TELLUS");
+  const int32_t cloud = engine.objectGetObjectUsingName("tEllUsClOuD");
+  EXPECT_NE(tellus, 0);
+  EXPECT_NE(cloud, 0);
+  EXPECT_NE(tellus, cloud);
+  EXPECT_EQ(engine.objectGetObjectUsingName("tellus"), tellus);
+  EXPECT_NE(engine.lightGetUsingName("newlight2"), 0);
+  EXPECT_NE(engine.lightGetUsingName("NewLight1"),
+            engine.lightGetUsingName("NewLight2"));
+  EXPECT_NE(engine.cameraGetUsingName("Camera"), 0);
+  for (const char* unknown : {"mars", "", "NewLight3", "camera2"}) {
+    SCOPED_TRACE(unknown);
+    EXPECT_EQ(engine.objectGetObjectUsingName(unknown), 0);
+    EXPECT_EQ(engine.cameraGetUsingName(unknown), 0);
+  }
+  EXPECT_EQ(engine.objectGetObjectUsingName(nullptr), 0);
+  // Lights and cameras are not objects.
+  EXPECT_EQ(engine.objectGetObjectUsingName("NewLight1"), 0);
+  EXPECT_EQ(engine.objectGetObjectUsingName("camera"), 0);
+  EXPECT_FALSE(fs::exists("error.log"));
+
+  double x = 0, y = 0, z = 0;
+  engine.cameraGetLocation(engine.cameraGetUsingName("camera"), &x, &y, &z);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, -10);
+  EXPECT_EQ(z, 0);
+}
+
+TEST_F(WorldLoaderTest, ReadsABufferEmbeddedInTheFile) {
+  smallWorld().write(folder.path(), "world.wld", [](json& gltf) {
+    gltf["buffers"][0]["uri"] = "data:application/octet-stream;base64," +
+                                base64(test::readText("world.bin"));
+  });
+  fs::remove(folder.path() / "world.bin");
+  ASSERT_EQ(load(), 0) << errorLog();
+  EXPECT_NE(engine.objectGetObjectUsingName("tellus"), 0);
+}
+
+TEST_F(WorldLoaderTest, AFailedLoadLeavesTheEngineEmpty) {
+  smallWorld().write(folder.path());
+  ASSERT_EQ(load(), 0);
+  ASSERT_NE(engine.objectGetObjectUsingName("tellus"), 0);
+
+  EXPECT_NE(load("other.wld"), 0);
+  EXPECT_NE(engine.isEngineEmpty(), 0);
+  EXPECT_EQ(engine.objectGetObjectUsingName("tellus"), 0);
+  EXPECT_EQ(engine.cameraGetUsingName("camera"), 0);
+  EXPECT_EQ(engine.render(1, 1), 1);  // nothing to draw is no failure
+
+  EXPECT_NE(load("third.wld"), 0);
+  EXPECT_EQ(errorLog(),
+            "other.wld: file: cannot be opened\n"
+            "third.wld: file: cannot be opened\n");
+}
+
+struct BadWorld {
+  const char* title;
+  std::function<void(const TempFolder&)> make;
+  // The whole line, or its start when it ends in "...".
+  std::string line;
+};
+
+void writeText(const fs::path& file, const std::string& text) {
+  std::ofstream(file) << text;
+}
+
+void editedWorld(const TempFolder& folder, const TestWorld::Edit& edit) {
+  smallWorld().write(folder.path(), "world.wld", edit);
+}
+
+const BadWorld kBadWorlds[] = {
+    {"missing file", [](const TempFolder&) {},
+     "world.wld: file: cannot be opened"},
+    {"not JSON",
+     [](const TempFolder& f) { writeText(f.path() / "world.wld", "solar"); },
+     "world.wld: file: is not valid JSON..."},
+    {"truncated",
+     [](const TempFolder& f) {
+       smallWorld().write(f.path());
+       fs::resize_file(f.path() / "world.wld",
+                       fs::file_size(f.path() / "world.wld") / 2);
+     },
+     "world.wld: file: is not valid JSON..."},
+    {"nested without end",
+     [](const TempFolder& f) {
+       writeText(f.path() / "world.wld",
+                 R"({"asset":{"version":"2.0"},"extras":)" +
+                     std::string(100000, '[') + std::string(100000, ']') + "}");
+     },
+     "world.wld: file: is nested too deeply"},
+    {"JSON that is no glTF",
+     [](const TempFolder& f) { writeText(f.path() / "world.wld", "{}"); },
+     "world.wld: file: ..."},
+    {"huge file",
+     [](const TempFolder& f) {
+       writeText(f.path() / "world.wld", "{");
+       fs::resize_file(f.path() / "world.wld", 300u << 20);
+     },
+     "world.wld: file: is larger than 256 MiB"},
+    {"image above the bitmap folder",
+     [](const TempFolder& f) {
+       test::writePng(f.path() / "secret.png", 2, 2, {1, 0, 0});
+       smallWorld("../secret.png").write(f.path());
+     },
+     "world.wld: images[0] (../secret.png): leaves the bitmap folder"},
+    {"image by absolute path",
+     [](const TempFolder& f) { smallWorld("/etc/passwd").write(f.path()); },
+     "world.wld: images[0] (/etc/passwd): leaves the bitmap folder"},
+    {"image by escaped step up",
+     [](const TempFolder& f) {
+       test::writePng(f.path() / "secret.png", 2, 2, {1, 0, 0});
+       smallWorld("%2e%2e/secret.png").write(f.path());
+     },
+     "world.wld: images[0] (%2e%2e/secret.png): leaves the bitmap folder"},
+    {"image beside the world instead of in the bitmap folder",
+     [](const TempFolder& f) {
+       test::writePng(f.path() / "earth.png", 2, 2, {1, 0, 0});
+       smallWorld("earth.png").write(f.path());
+     },
+     "world.wld: images[0] (earth.png): is not in the bitmap folder"},
+    {"image that is not a picture",
+     [](const TempFolder& f) {
+       writeText(f.bitmaps() / "earth.png", "not a picture");
+       smallWorld("earth.png").write(f.path());
+     },
+     "world.wld: images[0] (earth.png): is not a readable image"},
+    {"image too large",
+     [](const TempFolder& f) {
+       test::writePng(f.bitmaps() / "earth.png", 8193, 1, {1, 0, 0});
+       smallWorld("earth.png").write(f.path());
+     },
+     "world.wld: images[0] (earth.png): is larger than 8192 x 8192 pixels"},
+    {"missing buffer",
+     [](const TempFolder& f) {
+       editedWorld(f, [](json& g) { g["buffers"][0]["uri"] = "gone.bin"; });
+     },
+     "world.wld: buffers[0] (gone.bin): is not in the world's folder"},
+    {"buffer above the world's folder",
+     [](const TempFolder& f) {
+       editedWorld(f, [](json& g) { g["buffers"][0]["uri"] = "../world.bin"; });
+     },
+     "world.wld: buffers[0] (../world.bin): leaves the world's folder"},
+    {"accessor past its buffer",
+     [](const TempFolder& f) {
+       editedWorld(f, [](json& g) { g["accessors"][0]["count"] = 100000; });
+     },
+     "world.wld: ..."},
+    {"index past the last vertex",
+     [](const TempFolder& f) {
+       editedWorld(f, [](json& g) {
+         for (int a : {0, 1, 2}) g["accessors"][a]["count"] = 10;
+       });
+     },
+     "world.wld: accessors[3]: has an index past the last vertex"},
+    {"node that is its own child",
+     [](const TempFolder& f) {
+       editedWorld(f, [](json& g) { g["nodes"][1]["children"] = {1}; });
+     },
+     "world.wld: nodes[1]: has more than one parent"},
+    {"node with a missing child",
+     [](const TempFolder& f) {
+       editedWorld(f, [](json& g) { g["nodes"][1]["children"] = {99}; });
+     },
+     "world.wld: ..."},
+};
+
+class BadWorldTest : public ::testing::TestWithParam<BadWorld> {};
+
+TEST_P(BadWorldTest, IsRefusedWithOneLineInTheErrorLog) {
+  TempFolder folder;
+  GetParam().make(folder);
+  GlBackend engine;
+  EXPECT_NE(engine.loadWorld("world.wld", "", "Bitmaps", 0), 0);
+  EXPECT_NE(engine.isEngineEmpty(), 0);
+  EXPECT_EQ(engine.objectGetObjectUsingName("tellus"), 0);
+
+  const std::string log = test::readText("error.log");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << log;  // exactly one line
+  const std::string& line = GetParam().line;
+  if (line.ends_with("...")) {
+    EXPECT_TRUE(log.starts_with(line.substr(0, line.size() - 3))) << log;
+  } else {
+    EXPECT_EQ(log, line + "\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadWorldTest, ::testing::ValuesIn(kBadWorlds),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* c = info.param.title; *c; ++c) {
+                             if (std::isalnum(uint8_t(*c))) name += *c;
+                           }
+                           return name;
+                         });
+
+}  // namespace
