@@ -1,5 +1,8 @@
 // Widget tests need one QApplication for the whole run; gtest_main owns
-// main(), so a global test environment creates it.
+// main(), so a global test environment creates it. These tests make no
+// OpenGL view, so they run on Qt's offscreen platform: no display needed,
+// and none of the X keyboard library's reads that AddressSanitizer's strict
+// string checks reject.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +16,7 @@ class QtApplication : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "heliovex-test";
     static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = std::make_unique<QApplication>(argc, argv);
   }
   void TearDown() override { app_.reset(); }
