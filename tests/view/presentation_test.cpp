@@ -66,45 +66,7 @@ TEST_F(PresentationTest, LightsOffAndSystemHiddenComeFirst) {
   present(1, {.ObjectsVisibleItem = 1, .AtmosItem = 1, .LightsOn = 0});
   const std::vector<std::string> head(recorder.log().begin(),
                                       recorder.log().begin() + 37);
-  EXPECT_TRUE(logMatches(head, lines(R"(
-    STATE_light_get_using_name("NewLight1")
-    STATE_light_disable(21,1)
-    STATE_light_get_using_name("NewLight2")
-    STATE_light_disable(22,1)
-    STATE_light_get_using_name("NewLight3")
-    STATE_light_disable(23,1)
-    STATE_light_get_using_name("NewLight4")
-    STATE_light_disable(24,1)
-    STATE_light_get_using_name("NewLight5")
-    STATE_light_disable(25,1)
-    STATE_object_disable(1)
-    STATE_object_disable(2)
-    STATE_object_disable(3)
-    STATE_object_disable(4)
-    STATE_object_disable(5)
-    STATE_object_disable(6)
-    STATE_object_disable(7)
-    STATE_object_disable(8)
-    STATE_object_disable(9)
-    STATE_object_disable(10)
-    STATE_object_disable(12)
-    STATE_object_disable(13)
-    STATE_object_disable(14)
-    STATE_object_disable(15)
-    STATE_object_disable(16)
-    STATE_object_disable(17)
-    STATE_object_disable(18)
-    STATE_object_disable(19)
-    STATE_object_disable(20)
-    STATE_object_get_object_using_name("Satring")
-    STATE_object_disable(26)
-    STATE_object_get_object_using_name("TellusCloud")
-    STATE_object_disable(27)
-    STATE_object_get_object_using_name("MarsCloud")
-    STATE_object_disable(28)
-    STATE_object_get_object_using_name("VenusCloud")
-    STATE_object_disable(29)
-  )")));
+  EXPECT_TRUE(logMatches(head, viewtest::lightsOffAndSystemHidden()));
   EXPECT_TRUE(logMatches(selectionPart(), lines(R"(
     STATE_object_enable(1)
     STATE_object_remove_light(1)
@@ -313,7 +275,8 @@ const std::vector<BodyScene> kScenes = {
 // table above.
 class ExpectedSelection {
  public:
-  ExpectedSelection(test::RecordingBackend& engine) : engine_(engine) {}
+  explicit ExpectedSelection(test::RecordingBackend& engine)
+      : engine_(engine) {}
 
   std::vector<std::string> of(const BodyScene& scene,
                               const view::PresentationInputs& inputs) {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/model_state.h"
 #include "tests/support/recording_backend.h"
@@ -53,5 +54,49 @@ class EngineTest : public ::testing::Test {
   test::ScopedBackend installed{recorder};
   ModelState model;
 };
+
+// The start of every presentation with All Objects Visible "Off": the five
+// lights switched off, then the 19 bodies, the ring and the clouds hidden.
+inline std::vector<std::string> lightsOffAndSystemHidden() {
+  return test::lines(R"(
+    STATE_light_get_using_name("NewLight1")
+    STATE_light_disable(21,1)
+    STATE_light_get_using_name("NewLight2")
+    STATE_light_disable(22,1)
+    STATE_light_get_using_name("NewLight3")
+    STATE_light_disable(23,1)
+    STATE_light_get_using_name("NewLight4")
+    STATE_light_disable(24,1)
+    STATE_light_get_using_name("NewLight5")
+    STATE_light_disable(25,1)
+    STATE_object_disable(1)
+    STATE_object_disable(2)
+    STATE_object_disable(3)
+    STATE_object_disable(4)
+    STATE_object_disable(5)
+    STATE_object_disable(6)
+    STATE_object_disable(7)
+    STATE_object_disable(8)
+    STATE_object_disable(9)
+    STATE_object_disable(10)
+    STATE_object_disable(12)
+    STATE_object_disable(13)
+    STATE_object_disable(14)
+    STATE_object_disable(15)
+    STATE_object_disable(16)
+    STATE_object_disable(17)
+    STATE_object_disable(18)
+    STATE_object_disable(19)
+    STATE_object_disable(20)
+    STATE_object_get_object_using_name("Satring")
+    STATE_object_disable(26)
+    STATE_object_get_object_using_name("TellusCloud")
+    STATE_object_disable(27)
+    STATE_object_get_object_using_name("MarsCloud")
+    STATE_object_disable(28)
+    STATE_object_get_object_using_name("VenusCloud")
+    STATE_object_disable(29)
+  )");
+}
 
 }  // namespace viewtest
