@@ -68,8 +68,8 @@ PassEnd runPass(FrameTickWindow& window, const FrameTickState& state) {
   try {
     if (drawFrame(window, state, target)) return PassEnd::FrameDrawn;
   } catch (...) {
-    // Whatever failed, the card is the likeliest culprit: drop to the basic
-    // path; a later pass that finds no frame drawn switches it on again.
+    // Whatever failed, fall back to the basic path for now; a later pass
+    // that draws no frame asks for the card again.
     STATE_3D_card_use(0);
   }
   return PassEnd::Repeat;

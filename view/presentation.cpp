@@ -81,8 +81,9 @@ constexpr const char* kCloudLight = kLights[2];
 constexpr std::array<const char*, 4> kCompanions = {"Satring", "TellusCloud",
                                                     "MarsCloud", "VenusCloud"};
 
-constexpr int32_t kOff = 1;
-constexpr int32_t kOn = 0;
+// The flag of STATE_light_disable.
+constexpr int32_t kLightOff = 1;
+constexpr int32_t kLightOn = 0;
 constexpr int32_t kOptionOff = 1;  // item 1 of an option group
 constexpr int32_t kOptionOn = 0;   // item 0 of an option group
 
@@ -117,7 +118,7 @@ void showWholeSystem(const ModelState& model, bool shown) {
 void showCloud(const ModelState& model, const char* cloud, int32_t lightsOn) {
   STATE_object_enable(STATE_object_get_object_using_name(cloud));
   if (lightsOn == 1) {
-    switchLight(kCloudLight, kOn);
+    switchLight(kCloudLight, kLightOn);
     aimLight(model, kCloudLight, named(cloud));
   } else {
     STATE_object_remove_light(STATE_object_get_object_using_name(cloud));
@@ -128,8 +129,8 @@ void lightTheBody(const ModelState& model, const BodyScene& scene,
                   int32_t lightsOn) {
   const bool companion = scene.SecondLit.exists();
   if (lightsOn == 1) {
-    switchLight(kBodyLight, kOn);
-    if (companion) switchLight(kCompanionLight, kOn);
+    switchLight(kBodyLight, kLightOn);
+    if (companion) switchLight(kCompanionLight, kLightOn);
     aimLight(model, kBodyLight, scene.FirstLit);
     if (companion) aimLight(model, kCompanionLight, scene.SecondLit);
   } else {
@@ -142,7 +143,7 @@ void lightTheBody(const ModelState& model, const BodyScene& scene,
 // Light and Shadow off, every body loses its light.
 void lightTheSun(const ModelState& model, int32_t lightsOn) {
   if (lightsOn == 1) {
-    switchLight(kBodyLight, kOn);
+    switchLight(kBodyLight, kLightOn);
     STATE_light_set_entity_to_light(STATE_light_get_using_name(kBodyLight), 0);
     return;
   }
@@ -179,7 +180,7 @@ void PresentSelection(int32_t body, const ModelState& model,
   const BodyScene& scene = kScenes[body];
 
   infoBox.hidePicturesExcept(info);
-  for (const char* light : kLights) switchLight(light, kOff);
+  for (const char* light : kLights) switchLight(light, kLightOff);
   showWholeSystem(model, inputs.ObjectsVisibleItem != kOptionOff);
 
   for (SceneObject object : scene.Group) {
