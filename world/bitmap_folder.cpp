@@ -13,6 +13,16 @@ namespace {
 // Quality enough that the maps show no blocks when a planet fills the view.
 constexpr int kJpegQuality = 90;
 
+// The pixels alone, without what the source file carried along (colour
+// profile, text chunks, resolution): the maps are plain sRGB.
+QImage pixelsOnly(const QImage& image) {
+  QImage plain = QImage(image.constBits(), image.width(), image.height(),
+                        image.bytesPerLine(), image.format())
+                     .copy();
+  plain.setColorTable(image.colorTable());
+  return plain;
+}
+
 }  // namespace
 
 QByteArray encoded(const QImage& image, const char* format) {
@@ -21,7 +31,7 @@ QByteArray encoded(const QImage& image, const char* format) {
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
   if (std::string(format) == "jpg") writer.setQuality(kJpegQuality);
-  if (!writer.write(image)) {
+  if (!writer.write(pixelsOnly(image))) {
     throw std::runtime_error("cannot encode an image as " +
                              std::string(format) + ": " +
                              writer.errorString().toStdString());

@@ -3,8 +3,10 @@
 //   heliovex_worldgen worlds --maps DIR --out DIR [--depfile FILE]
 //     writes Heliovex.wld, Heliovexsmall.wld and Bitmaps/ into the runtime
 //     folder, from the package maps under DIR (normally /usr/share);
-//   heliovex_worldgen pictures --maps DIR --out DIR [--depfile FILE]
-//     writes the window's pictures.
+//   heliovex_worldgen pictures --maps DIR --world FILE --out DIR
+//                              [--depfile FILE]
+//     writes the window's pictures; the engine draws the body portraits
+//     from the detailed world FILE.
 //
 // The output is the same, byte for byte, on every run with the same maps.
 #include <QCoreApplication>
@@ -96,7 +98,7 @@ void makePictures(const Options& options) {
   }
   world::MapSources sources(options.required("--maps"));
   world::MapMaker maps(sources);
-  world::writePictures(maps, out);
+  world::writePictures(maps, out, options.required("--world"));
   noteInputs(options, out + "/sun.gif", sources);
 }
 

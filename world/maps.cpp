@@ -249,7 +249,12 @@ QImage MapMaker::surface(const Body& body, QSize limit) {
 std::optional<QImage> MapMaker::tellusNight(QSize limit) {
   auto lights = sources_.load(kTellusNightMaps);
   if (!lights) return std::nullopt;
-  return fitted(lights->convertToFormat(QImage::Format_RGB32), limit);
+  // The package's lights are faint; the night side should show its cities.
+  QImage brighter =
+      fitted(lights->convertToFormat(QImage::Format_RGB32), limit);
+  forEachPixel(brighter,
+               [](int, int, QRgb pixel) { return scaled(pixel, 1.6); });
+  return brighter;
 }
 
 QImage MapMaker::tellusClouds(QSize limit) {
@@ -275,7 +280,7 @@ QImage MapMaker::venusClouds(QSize limit) {
 
 QImage MapMaker::marsClouds(QSize limit) {
   return procedural("mars clouds", limit, [](QSize size) {
-    return proceduralClouds(54, size, 0.2, 0.55, qRgb(250, 240, 232));
+    return proceduralClouds(54, size, 0.12, 0.3, qRgb(250, 240, 232));
   });
 }
 

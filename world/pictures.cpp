@@ -2,14 +2,17 @@
 
 #include <libnoise/noise.h>
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "world/bitmap_folder.h"
 #include "world/globe_painter.h"
+#include "world/portraits.h"
 #include "world/random.h"
 #include "world/sun_gif.h"
 
@@ -175,6 +178,26 @@ double bodyTiltRadians(const std::string& node) {
   return 0;
 }
 
+void writePortraits(MapMaker& maps, const std::string& folder,
+                    const std::string& detailedWorld) {
+  const std::string bitmaps = QFileInfo(QString::fromStdString(detailedWorld))
+                                  .absolutePath()
+                                  .toStdString() +
+                              "/Bitmaps";
+  std::string why;
+  const auto drawn = enginePortraits(detailedWorld, bitmaps, why);
+  if (!drawn) {
+    std::fprintf(stderr,
+                 "heliovex_worldgen: no OpenGL here (%s): the portraits are "
+                 "painted without the engine\n",
+                 why.c_str());
+  }
+  for (size_t i = 0; i < kPortraits.size(); ++i) {
+    save(drawn ? (*drawn)[i] : paintedPortrait(maps, kPortraits[i].node),
+         folder, kPortraits[i].file);
+  }
+}
+
 }  // namespace
 
 const std::vector<Picture> kStarFields{{"bigstars.png", {200, 170}},
@@ -297,7 +320,8 @@ QImage paintedPortrait(MapMaker& maps, const std::string& node) {
   return portrait;
 }
 
-void writePictures(MapMaker& maps, const std::string& folder) {
+void writePictures(MapMaker& maps, const std::string& folder,
+                   const std::string& detailedWorld) {
   int seed = 1;
   for (const Picture& field : kStarFields) {
     // The help and facts panels carry text: their stars stay dimmer.
@@ -313,9 +337,7 @@ void writePictures(MapMaker& maps, const std::string& folder) {
     save(emblems[i], folder, kCredits[i].file);
   }
   writeFile(folder + "/sun.gif", sunGif(sunFrames()));
-  for (const Portrait& portrait : kPortraits) {
-    save(paintedPortrait(maps, portrait.node), folder, portrait.file);
-  }
+  writePortraits(maps, folder, detailedWorld);
 }
 
 }  // namespace world

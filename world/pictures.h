@@ -52,7 +52,11 @@ std::vector<QImage> creditEmblems(MapMaker& maps);
 // portraits.
 QImage paintedPortrait(MapMaker& maps, const std::string& node);
 
-// Writes every picture into `folder`.
-void writePictures(MapMaker& maps, const std::string& folder);
+// Writes every picture into `folder`; the portraits are drawn by the engine
+// from `detailedWorld` (its maps in the Bitmaps/ folder beside it), or
+// painted on the processor where no OpenGL context can be made, which is
+// reported on the standard error.
+void writePictures(MapMaker& maps, const std::string& folder,
+                   const std::string& detailedWorld);
 
 }  // namespace world

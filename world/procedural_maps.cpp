@@ -90,7 +90,7 @@ QRgb banded(const Noises& n, const Look& look, const Point& p) {
 }
 
 QRgb terran(const Noises& n, const Look& look, const Point& p) {
-  const double height = at(n.broad, p, 1.4) + 0.12;
+  const double height = at(n.broad, p, 1.4) - 0.12;
   const double polar = std::abs(p.latitude) * 180 / std::numbers::pi;
   if (polar + 8 * at(n.fine, p, 6) > 68) return qRgb(235, 240, 245);
   if (height < 0) {

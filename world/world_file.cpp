@@ -102,6 +102,9 @@ class WorldBuilder {
     material["emissiveFactor"] = {1.0, 1.0, 1.0};
   }
 
+  // The ring is unlit: the Sun's light always lies in its plane and would
+  // only graze it, while the real ring shines by the light its particles
+  // scatter.
   void addRing() {
     const double saturnRadius = radiusOf(body("saturn"));
     const int map = texture("satring", maps_.saturnRing(), Wrap::kClamp);
@@ -113,8 +116,8 @@ class WorldBuilder {
                       "Satring",
                       annulus(kRingInner * saturnRadius,
                               kRingOuter * saturnRadius, form_.sphereSegments),
-                      gltf_.addMaterial(
-                          blended(surfaceMaterial("Satring", map), true)))},
+                      gltf_.addMaterial(blended(
+                          unlit(surfaceMaterial("Satring", map)), true)))},
          {"translation", translation(at)}});
   }
 

@@ -28,8 +28,10 @@ inline constexpr double kVenusCloudLift = 1.015;
 inline constexpr double kMarsCloudLift = 1.01;
 // The half width of the Sun's glow: its bright core is about a sixth of it.
 inline constexpr double kSunGlowHalfSize = 3000;
-// The sky is drawn around the camera, so its size is only a convenience.
-inline constexpr double kSkyRadius = 1000;
+// The sky is drawn around the camera; its radius is kept beyond any near
+// plane the engine fits to the bodies (at most 100000 units), which would
+// otherwise cut it away.
+inline constexpr double kSkyRadius = 1000000;
 
 // Writes the world into `runtimeFolder` and its maps into `bitmaps`.
 void writeWorld(const WorldForm& form, MapMaker& maps, BitmapFolder& bitmaps,

@@ -1,0 +1,19 @@
+// The body portraits of the info box, drawn by our engine from the
+// detailed world in a headless OpenGL context: each body alone, lit from
+// the side by the Sun's light, on the world's own star background.
+#pragma once
+
+#include <QImage>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace world {
+
+// One portrait per entry of kPortraits, in that order, kPortraitSize each;
+// nullopt when no OpenGL context can be made here (`why` says why).
+std::optional<std::vector<QImage>> enginePortraits(
+    const std::string& worldFile, const std::string& bitmapFolder,
+    std::string& why);
+
+}  // namespace world
