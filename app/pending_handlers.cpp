@@ -27,9 +27,5 @@ void TForm1::FreezebuttonClick() {}      // freeze all: panels/menu_buttons
 void TForm1::Button5Click() {}           // preferences: panels/menu_buttons
 void TForm1::Button2Click() {}           // help: panels/menu_buttons
 void TForm1::Button1Click() {}           // quit: panels/menu_buttons
-void TForm1::RGGFXClick() {}             // resolution: panels/display_options
-void TForm1::RGSunClick() {}             // Sun: panels/display_options
-void TForm1::RGLightClick() {}           // light: panels/display_options
-void TForm1::RGObjectsVisibleClick() {}  // objects: panels/display_options
 void TForm1::TimerfactTimer() {}         // facts ticker: panels/facts_ticker
 void TForm1::TimerLinesTimer() {}        // picture reveal: panels/facts_ticker
