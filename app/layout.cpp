@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/form.h"
+#include "panels/help_panel.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"
@@ -127,6 +128,7 @@ void TForm1::buildHelpPanel() {
   // these separators.
   Panelhelp = makePanel(this, "Panelhelp", {0, 223, 695, 330}, Frame::Framed);
   Panelhelp->setFont(sansFont(11));
+  buildHelpContents(Panelhelp);
   Panel3 = makePanel(Panelhelp, "Panel3", {320, 1, 1, 84}, Frame::Framed);
   Panel4 = makePanel(Panelhelp, "Panel4", {553, 1, 1, 84}, Frame::Framed);
   Panel5 = makePanel(Panelhelp, "Panel5", {320, 85, 234, 1}, Frame::Flat);

@@ -18,14 +18,3 @@ void TForm1::UpdateCameraTrack() {}  // camera track: view/camera_track
 void TForm1::PlanApproach(const std::array<double, 3>&,
                           std::array<double, 3>&) {}  // view/camera_track
 
-// panels/
-void TForm1::ButtonSaveClick() {}        // save: panels/settings_file
-void TForm1::Button8Click() {}           // reset all: panels/settings_file
-void TForm1::RGWorldClick() {}           // world change: panels/settings_file
-void TForm1::Button4Click() {}           // menu toggle: panels/menu_buttons
-void TForm1::FreezebuttonClick() {}      // freeze all: panels/menu_buttons
-void TForm1::Button5Click() {}           // preferences: panels/menu_buttons
-void TForm1::Button2Click() {}           // help: panels/menu_buttons
-void TForm1::Button1Click() {}           // quit: panels/menu_buttons
-void TForm1::TimerfactTimer() {}         // facts ticker: panels/facts_ticker
-void TForm1::TimerLinesTimer() {}        // picture reveal: panels/facts_ticker

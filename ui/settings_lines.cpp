@@ -17,12 +17,16 @@ SettingsLines::LoadResult SettingsLines::loadFromFile(const std::string& path) {
 }
 
 bool SettingsLines::saveToFile(const std::string& path) const {
+  QByteArray bytes;
+  for (const std::string& text : lines_) {
+    bytes.append(text.data(), static_cast<qsizetype>(text.size()));
+    bytes.append("\r\n");
+  }
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly)) return false;
-  for (const std::string& text : lines_) {
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    file.write("\r\n", 2);
-  }
+  // commit() replaces the file even after a short write or a failed flush
+  // (a full disk, a file size limit), so both are checked here.
+  if (file.write(bytes) != bytes.size() || !file.flush()) file.cancelWriting();
   return file.commit();
 }
 

@@ -44,7 +44,8 @@ QRgb scaled(QRgb pixel, double factor) {
 
 template <typename PerPixel>
 void forEachPixel(QImage& image, PerPixel perPixel) {
-  forEachLine(image, [&](int row, QRgb* line) {
+  forEachRow(image.height(), [&](int row) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
     for (int column = 0; column < image.width(); ++column) {
       line[column] = perPixel(column, row, line[column]);
     }

@@ -1,0 +1,176 @@
+// The help panel: the controls explained on the left, a hint in the middle,
+// the credits on the right. Its texts never change.
+#include "panels/help_panel.h"
+
+#include <QLabel>
+
+#include "app/form.h"
+
+namespace {
+
+struct HelpText {
+  const char* name;
+  QPoint at;
+  const char* text;
+  bool heading;
+};
+
+constexpr HelpText kTexts[] = {
+    {"Label4", {17, 8}, "Help", true},
+    {"Label8", {16, 32}, "3D-Card: Enable or disable 3D-features", false},
+    {"Label9",
+     {16, 48},
+     "GFX Resolution: The resolution of the objects",
+     false},
+    {"Label6",
+     {16, 64},
+     "The Sun is disabled in this version because of its size",
+     false},
+    {"Label16",
+     {16, 80},
+     "Light and Shadow: If On: Phases of objects are visible",
+     false},
+    {"Label14",
+     {16, 96},
+     "Atmosphere: Enable or disable Tellus, Venus and Mars atmosphere",
+     false},
+    {"Label32",
+     {16, 112},
+     "Bank Angle: Visible if 'Freeze All' is ON and Preferences is ON",
+     false},
+    {"Label5",
+     {16, 128},
+     "Height of View: The height of view of the selected object (default 0)",
+     false},
+    {"Label7",
+     {16, 144},
+     "Orbit Speed / Distance: The orbit speed of the objects and camera "
+     "distance (default 100)",
+     false},
+    {"Label27",
+     {16, 160},
+     "Rotation Speed: The rotation speed for selected object (default 20)",
+     false},
+    {"Label22",
+     {16, 176},
+     "Model Scale: The scale of the solar system (default 75)",
+     false},
+    {"Label23",
+     {16, 192},
+     "Zoom Scale: Zoom in and out for selected object (default 90)",
+     false},
+    {"Label24",
+     {16, 208},
+     "True Worlds: If On: True surface and more advanced polygons objects "
+     "are loaded (Use very fast computer)",
+     false},
+    {"Label26",
+     {16, 224},
+     "True Worlds: If Off: The Heliovex is rendering faster and shadows are "
+     "visible",
+     false},
+    {"Label10",
+     {16, 240},
+     "Select object....: Select an object and the camera takes you there",
+     false},
+    {"Label11",
+     {16, 256},
+     "Selected object....: Some facts about the selected object",
+     false},
+    {"Label20", {16, 273}, "Errors", true},
+    {"Label19",
+     {16, 290},
+     "If 3D-card is enabled, and some error occurs, the 3D-card is disabled "
+     "for 1-3 seconds",
+     false},
+    {"Label21",
+     {16, 306},
+     "If the computer beep, check the GFX card (seems be to slow for the "
+     "Heliovex)",
+     false},
+    {"Label28", {328, 8}, "Hint", true},
+    {"Label29", {328, 32}, "If you want to see the whole Solar System:", false},
+    {"Label30", {328, 48}, "Model Scale = '10', Zoom Scale = '120'", false},
+    {"Label31",
+     {328, 64},
+     "All Objects Visible= 'On' and select object 'Sun'",
+     false},
+    {"Label12", {596, 8}, "Credits", true},
+};
+
+// A credited source: its picture above its web address; hovering either
+// names the source.
+struct Credit {
+  const char* picture;
+  const char* file;
+  QRect place;  // the picture's own size
+  const char* label;
+  QPoint labelAt;
+  const char* address;
+  const char* source;
+};
+
+constexpr Credit kCredits[] = {
+    {"Image1",
+     "credit1.png",
+     {578, 32, 90, 78},
+     "Label17",
+     {569, 113},
+     "https://stellarium.org",
+     "Planet and moon maps: Stellarium (stellarium-data, GPL-2+), from NASA, "
+     "JPL-Caltech, USGS and ESA imagery; more maps from Marble "
+     "(marble.kde.org) and XPlanet (xplanet.sourceforge.net)"},
+    {"Image2",
+     "credit2.png",
+     {595, 145, 61, 53},
+     "Label13",
+     {589, 201},
+     "https://www.qt.io",
+     "Window and controls: the Qt toolkit"},
+    {"Image3",
+     "credit3.png",
+     {584, 232, 78, 74},
+     "Label15",
+     {579, 309},
+     "https://www.opengl.org",
+     "3D engine: Heliovex's own, drawing with OpenGL"},
+};
+
+// Transparent and white, as labels on a panel are; headings in 13-pixel
+// bold, the rest in the panel's font.
+QLabel* addText(QWidget* panel, const char* name, QPoint at,
+                const QString& text, bool heading) {
+  auto* label = new QLabel(panel);
+  label->setObjectName(name);
+  if (heading) label->setFont(sansFont(13, true));
+  label->move(at);
+  setAutoSizedText(label, text);
+  return label;
+}
+
+// Fitted to `place`; an empty label of that size while the picture is
+// missing.
+QLabel* addPicture(QWidget* panel, const char* name, QRect place,
+                   const QString& file) {
+  auto* picture = new QLabel(panel);
+  picture->setObjectName(name);
+  picture->setGeometry(place);
+  picture->setPixmap(QPixmap(":/pictures/" + file));
+  picture->setScaledContents(true);
+  return picture;
+}
+
+}  // namespace
+
+void buildHelpContents(QWidget* panel) {
+  addPicture(panel, "Image4", panel->rect(), "Image4.png");
+  for (const HelpText& text : kTexts) {
+    addText(panel, text.name, text.at, text.text, text.heading);
+  }
+  for (const Credit& credit : kCredits) {
+    addPicture(panel, credit.picture, credit.place, credit.file)
+        ->setToolTip(credit.source);
+    addText(panel, credit.label, credit.labelAt, credit.address, false)
+        ->setToolTip(credit.source);
+  }
+}
