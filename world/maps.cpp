@@ -44,8 +44,7 @@ QRgb scaled(QRgb pixel, double factor) {
 
 template <typename PerPixel>
 void forEachPixel(QImage& image, PerPixel perPixel) {
-  forEachRow(image.height(), [&](int row) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+  forEachLine(image, [&](int row, QRgb* line) {
     for (int column = 0; column < image.width(); ++column) {
       line[column] = perPixel(column, row, line[column]);
     }

@@ -20,4 +20,12 @@ void forEachRow(int rows, const std::function<void(int)>& row) {
   for (std::thread& thread : pool) thread.join();
 }
 
+void forEachLine(QImage& image, const std::function<void(int, QRgb*)>& line) {
+  uchar* const pixels = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  forEachRow(image.height(), [&](int row) {
+    line(row, reinterpret_cast<QRgb*>(pixels + row * stride));
+  });
+}
+
 }  // namespace world

@@ -107,7 +107,7 @@ class PortraitStudio {
     const double distance =
         reach /
         std::sin(node == "saturn" ? halfWidth * 0.92 : halfHeight * kFill);
-    const double bearing = 35 * kPi / 180, height = 12 * kPi / 180;
+    const double bearing = 20 * kPi / 180, height = 12 * kPi / 180;
     const double towardsSun = distance * std::sin(bearing) * std::cos(height);
     const double behind = distance * std::cos(bearing) * std::cos(height);
     engine_.cameraSetLocation(camera_,

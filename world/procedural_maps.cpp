@@ -140,8 +140,7 @@ QRgb surfaceColour(const Noises& n, const Look& look, const Point& p) {
 QImage proceduralSurface(const Look& look, QSize size) {
   QImage map(size, QImage::Format_RGB32);
   const Noises noises(look.seed);
-  forEachRow(size.height(), [&](int row) {
-    auto* line = reinterpret_cast<QRgb*>(map.scanLine(row));
+  forEachLine(map, [&](int row, QRgb* line) {
     for (int column = 0; column < size.width(); ++column) {
       line[column] =
           surfaceColour(noises, look, spherePoint(column, row, size));
@@ -168,8 +167,7 @@ QImage proceduralClouds(int seed, QSize size, double coverage, double opacity,
   swirl.SetFrequency(2);
   swirl.SetPower(0.25);
   const double threshold = 0.6 - 1.2 * coverage;
-  forEachRow(size.height(), [&](int row) {
-    auto* line = reinterpret_cast<QRgb*>(map.scanLine(row));
+  forEachLine(map, [&](int row, QRgb* line) {
     for (int column = 0; column < size.width(); ++column) {
       const double density =
           smoothstep(threshold, threshold + 0.45,

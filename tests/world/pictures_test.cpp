@@ -1,0 +1,206 @@
+// The window's pictures, read back from the resource library the program
+// links: their sizes, the animated Sun, the icon's colours, the mesh, and
+// the portraits' bodies lit from the side.
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+QByteArray resource(const QString& file) {
+  QFile picture(":/pictures/" + file);
+  if (!picture.open(QIODevice::ReadOnly)) return {};
+  return picture.readAll();
+}
+
+QImage picture(const QString& file) { return QImage::fromData(resource(file)); }
+
+constexpr const char* kPortraits[] = {
+    "mercury.png", "venus.png",   "tellus.png",    "moon.png",     "mars.png",
+    "jupiter.png", "saturn.png",  "uranus.png",    "neptune.png",  "pluto.png",
+    "io.png",      "europa.png",  "ganymedes.png", "callisto.png", "rhea.png",
+    "titan.png",   "japetus.png", "triton.png",    "charon.png"};
+
+TEST(PicturesTest, EveryPictureHasTheSizeTheWindowLaysItOutAt) {
+  const struct {
+    const char* file;
+    QSize size;
+  } kPictures[] = {{"sun.gif", {24, 24}},        {"lines.png", {115, 146}},
+                   {"bigstars.png", {200, 170}}, {"Image4.png", {695, 330}},
+                   {"Image5.png", {201, 185}},   {"Image6.png", {300, 90}},
+                   {"credit1.png", {90, 78}},    {"credit2.png", {61, 53}},
+                   {"credit3.png", {78, 74}},    {"icon.png", {32, 32}}};
+  for (const auto& p : kPictures) {
+    SCOPED_TRACE(p.file);
+    EXPECT_EQ(picture(p.file).size(), p.size);
+  }
+  for (const char* portrait : kPortraits) {
+    SCOPED_TRACE(portrait);
+    EXPECT_EQ(picture(portrait).size(), QSize(150, 112));
+  }
+}
+
+// The body stands in the middle on a dark sky with its sunlit side to the
+// left: the border is dark, and in the picture's upper third (above any
+// ring, which is lit on both sides) the bright pixels gather left of the
+// middle.
+TEST(PicturesTest, EachPortraitShowsItsBodyLitFromTheSide) {
+  for (const char* file : kPortraits) {
+    SCOPED_TRACE(file);
+    const QImage portrait = picture(file);
+    ASSERT_FALSE(portrait.isNull());
+    std::vector<int> border;
+    for (int x = 0; x < portrait.width(); ++x) {
+      border.push_back(qGray(portrait.pixel(x, 0)));
+      border.push_back(qGray(portrait.pixel(x, portrait.height() - 1)));
+    }
+    std::nth_element(border.begin(), border.begin() + border.size() / 2,
+                     border.end());
+    const int sky = border[border.size() / 2];
+    int bright = 0;
+    double brightX = 0;
+    // A pixel of the body is bright with its four neighbours (a star is not).
+    auto lit = [&](int x, int y) {
+      return qGray(portrait.pixel(x, y)) > sky + 40;
+    };
+    for (int y = 1; y < portrait.height() / 3; ++y) {
+      for (int x = 1; x + 1 < portrait.width(); ++x) {
+        if (lit(x, y) && lit(x - 1, y) && lit(x + 1, y) && lit(x, y - 1) &&
+            lit(x, y + 1)) {
+          ++bright;
+          brightX += x;
+        }
+      }
+    }
+    EXPECT_LT(sky, 50) << "the sky is dark";
+    ASSERT_GT(bright, 100) << "the lit body reaches up there";
+    EXPECT_LT(brightX / bright, portrait.width() / 2.0 - 3)
+        << "the light falls from the left";
+  }
+}
+
+TEST(PicturesTest, TheMeshHasDarkGreyRowsAndColumnsOnBlack) {
+  const QImage mesh = picture("lines.png");
+  ASSERT_FALSE(mesh.isNull());
+  for (int y = 0; y < mesh.height(); ++y) {
+    for (int x = 0; x < mesh.width(); ++x) {
+      const bool line = x % 2 == 0 || y % 2 == 0;
+      const QRgb pixel = mesh.pixel(x, y);
+      ASSERT_EQ(qRed(pixel), qGreen(pixel));
+      ASSERT_EQ(qGreen(pixel), qBlue(pixel));
+      if (line) {
+        ASSERT_GT(qGray(pixel), 20) << x << "," << y;
+        ASSERT_LT(qGray(pixel), 100) << x << "," << y;
+      } else {
+        ASSERT_EQ(qGray(pixel), 0) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(PicturesTest, TheIconHasSixteenColours) {
+  const QImage icon = picture("icon.png");
+  ASSERT_FALSE(icon.isNull());
+  std::set<QRgb> colours;
+  for (int y = 0; y < icon.height(); ++y) {
+    for (int x = 0; x < icon.width(); ++x) colours.insert(icon.pixel(x, y));
+  }
+  EXPECT_LE(colours.size(), 16u);
+  EXPECT_GT(colours.size(), 4u) << "a picture, not a blot";
+  EXPECT_LE(icon.colorCount(), 16);
+}
+
+// --- the animated Sun, read with giflib ---
+
+struct GifBytes {
+  QByteArray bytes;
+  qsizetype read = 0;
+};
+
+int readGif(GifFileType* gif, GifByteType* out, int length) {
+  auto* source = static_cast<GifBytes*>(gif->UserData);
+  const qsizetype n =
+      std::min<qsizetype>(length, source->bytes.size() - source->read);
+  std::memcpy(out, source->bytes.constData() + source->read, size_t(n));
+  source->read += n;
+  return int(n);
+}
+
+class SunGifTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    source.bytes = resource("sun.gif");
+    int error = 0;
+    gif = DGifOpen(&source, readGif, &error);
+    ASSERT_NE(gif, nullptr) << GifErrorString(error);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
+  }
+  void TearDown() override {
+    int error = 0;
+    if (gif) DGifCloseFile(gif, &error);
+  }
+  GifBytes source;
+  GifFileType* gif = nullptr;
+};
+
+TEST_F(SunGifTest,
+       FifteenFramesOfAHundredMillisecondsWithColourZeroSeeThrough) {
+  EXPECT_EQ(gif->SWidth, 24);
+  EXPECT_EQ(gif->SHeight, 24);
+  ASSERT_EQ(gif->ImageCount, 15);
+  for (int frame = 0; frame < gif->ImageCount; ++frame) {
+    SCOPED_TRACE(frame);
+    GraphicsControlBlock timing;
+    ASSERT_EQ(DGifSavedExtensionToGCB(gif, frame, &timing), GIF_OK);
+    EXPECT_EQ(timing.DelayTime, 10);  // hundredths of a second
+    EXPECT_EQ(timing.TransparentColor, 0);
+    const SavedImage& image = gif->SavedImages[frame];
+    EXPECT_EQ(image.RasterBits[0], 0) << "the corner shows what lies behind";
+    EXPECT_NE(image.RasterBits[12 * 24 + 12], 0) << "the Sun fills the middle";
+  }
+}
+
+// The NETSCAPE2.0 block with a loop count of 0, which giflib keeps with
+// the extensions that come before the first frame.
+bool loopsForever(const ExtensionBlock* blocks, int count) {
+  for (int i = 0; i + 1 < count; ++i) {
+    const ExtensionBlock& block = blocks[i];
+    if (block.Function != APPLICATION_EXT_FUNC_CODE || block.ByteCount != 11 ||
+        std::memcmp(block.Bytes, "NETSCAPE2.0", 11) != 0) {
+      continue;
+    }
+    const ExtensionBlock& loops = blocks[i + 1];
+    return loops.ByteCount == 3 && loops.Bytes[0] == 1 && loops.Bytes[1] == 0 &&
+           loops.Bytes[2] == 0;
+  }
+  return false;
+}
+
+TEST_F(SunGifTest, ItLoopsWithoutEnd) {
+  const SavedImage& first = gif->SavedImages[0];
+  EXPECT_TRUE(loopsForever(first.ExtensionBlocks, first.ExtensionBlockCount));
+  // And so does Qt's reader, which plays it in the window.
+  QImageReader reader(":/pictures/sun.gif");
+  EXPECT_EQ(reader.loopCount(), -1);
+  EXPECT_EQ(reader.imageCount(), 15);
+}
+
+TEST_F(SunGifTest, TheSunTurnsFromFrameToFrame) {
+  const int pixels = 24 * 24;
+  for (int frame = 0; frame < gif->ImageCount; ++frame) {
+    SCOPED_TRACE(frame);
+    const GifByteType* now = gif->SavedImages[frame].RasterBits;
+    const GifByteType* next =
+        gif->SavedImages[(frame + 1) % gif->ImageCount].RasterBits;
+    EXPECT_NE(std::memcmp(now, next, pixels), 0);
+  }
+}
+
+}  // namespace
