@@ -117,9 +117,15 @@ constexpr Credit kCredits[] = {
      "Label17",
      {569, 113},
      "https://stellarium.org",
-     "Planet and moon maps: Stellarium (stellarium-data, GPL-2+), from NASA, "
-     "JPL-Caltech, USGS and ESA imagery; more maps from Marble "
-     "(marble.kde.org) and XPlanet (xplanet.sourceforge.net)"},
+     // The credit lines the maps' licences ask for.
+     "Planet and moon maps from Stellarium (stellarium-data, GPL-2+):\n"
+     "David Seal's maps, courtesy NASA/JPL-Caltech; maps by Björn Jónsson,\n"
+     "James Hastings-Trew and John van Vliet (CC BY-SA); NASA MESSENGER,\n"
+     "Cassini (CICLOPS), Earth Observatory and USGS data; the Milky Way by\n"
+     "Axel Mellinger. Earth and Moon maps also from Marble "
+     "(https://marble.kde.org)\n"
+     "and XPlanet (https://xplanet.sourceforge.net): NASA imagery, public "
+     "domain"},
     {"Image2",
      "credit2.png",
      {595, 145, 61, 53},
@@ -133,7 +139,8 @@ constexpr Credit kCredits[] = {
      "Label15",
      {579, 309},
      "https://www.opengl.org",
-     "3D engine: Heliovex's own, drawing with OpenGL"},
+     "3D engine: Heliovex's own, drawing with OpenGL through libepoxy;\n"
+     "worlds in glTF read by tinygltf, maths by GLM"},
 };
 
 // Transparent and white, as labels on a panel are; headings in 13-pixel
