@@ -1,6 +1,6 @@
 // The model's per-frame and start-up costs against a backend that does
 // nothing: one orbit step (time and heap allocations) and the model's share
-// of the reset.
+// of the reset (the whole reset of the window is reset_model_bench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -57,7 +57,7 @@ static void orbit_step_us(benchmark::State& state) {
 }
 BENCHMARK(orbit_step_us)->Unit(benchmark::kMicrosecond);
 
-static void reset_model_us(benchmark::State& state) {
+static void reset_model_state_us(benchmark::State& state) {
   bench::NullBackend backend;
   engine::install(backend);
   for (auto _ : state) {
@@ -67,4 +67,4 @@ static void reset_model_us(benchmark::State& state) {
   }
   engine::uninstall();
 }
-BENCHMARK(reset_model_us)->Unit(benchmark::kMicrosecond);
+BENCHMARK(reset_model_state_us)->Unit(benchmark::kMicrosecond);

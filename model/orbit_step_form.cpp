@@ -1,0 +1,5 @@
+// The window's orbit step, which the frame tick runs while Freeze All is off.
+#include "app/form.h"
+#include "model/orbit_step.h"
+
+void TForm1::StepOrbits() { stepOrbits(model); }
