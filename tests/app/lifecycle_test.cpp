@@ -104,6 +104,8 @@ TEST_F(FormTest, ActivationFromOutsideClearsTheRequestButClosingABoxDoesNot) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   EXPECT_EQ(window.RestartRequest, 0);  // FormActivate ran
+  // The model reset clears the request too; a restart is asked for after it.
+  QTRY_VERIFY(window.EngineReady);
 
   window.RestartRequest = 10;
   showOwnModalBox(&window);

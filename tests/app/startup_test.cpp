@@ -1,5 +1,7 @@
 // The engine start on the first paint: the call sequences with and without
 // a card, the world that settings line 10 chooses, and the failures.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -40,6 +42,14 @@ std::vector<std::string> join(std::vector<std::string> head,
   return head;
 }
 
+// The engine start's share of a paint's log: what comes before the model
+// reset, which follows a complete start in the same paint.
+std::vector<std::string> engineStart(const std::vector<std::string>& log) {
+  const auto last = std::find(log.begin(), log.end(),
+                              "STATE_camera_set_elasticity(1,0.001)");
+  return {log.begin(), last == log.end() ? log.end() : last + 1};
+}
+
 struct CardCase {
   const char* what;
   double hardware;               // the hardware check's answer
@@ -60,7 +70,7 @@ TEST_P(CardStartTest, MakesTheCallsAndLeavesTheCardChoice) {
   engine.queue("STATE_3D_card_use", {c.firstCardUse});
   makeForm().FormPaint();
 
-  EXPECT_TRUE(logMatches(engine.log(), c.log));
+  EXPECT_TRUE(logMatches(engineStart(engine.log()), c.log));
   std::vector<std::string> texts;
   for (const auto& box : boxes->shown) texts.push_back(box.text.toStdString());
   EXPECT_EQ(texts, c.boxTexts);
