@@ -66,6 +66,11 @@ std::string BitmapFolder::put(const std::string& name, const QImage& image) {
   return fileOf_[bytes] = file;
 }
 
+void BitmapFolder::putText(const std::string& file, const std::string& text) {
+  writeFile(folder_ + "/" + file, QByteArray::fromStdString(text));
+  kept_.insert(file);
+}
+
 void BitmapFolder::removeOthers() const {
   QDir folder(QString::fromStdString(folder_));
   for (const QString& file : folder.entryList(QDir::Files)) {

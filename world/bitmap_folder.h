@@ -20,7 +20,10 @@ class BitmapFolder {
   // holds the same bytes).
   std::string put(const std::string& name, const QImage& image);
 
-  // Removes every file that put() did not write or share.
+  // Writes a text file into the folder.
+  void putText(const std::string& file, const std::string& text);
+
+  // Removes every file that put() or putText() did not write or share.
   void removeOthers() const;
 
  private:

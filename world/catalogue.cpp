@@ -25,7 +25,7 @@ constexpr const char* kVanVlietCredit =
     "John van Vliet from PDS data, modified by the Stellarium team; "
     "CC BY-SA; from stellarium-data";
 constexpr const char* kJonssonCredit =
-    "Bjorn Jonsson, publicly available planetary maps; from stellarium-data";
+    "Björn Jónsson, publicly available planetary maps; from stellarium-data";
 constexpr const char* kCassiniRhCredit =
     "NASA (CICLOPS team) from Cassini data, coloured by the Stellarium team; "
     "public domain; from stellarium-data";
@@ -59,7 +59,7 @@ std::vector<Body> makeBodies() {
        108.2,
        0.949,
        {stellarium("venus.png",
-                   "Bjorn Jonsson, modified for Celestia (GPL-2+); "
+                   "Björn Jónsson, modified for Celestia (GPL-2+); "
                    "from stellarium-data")},
        {T::kBanded, qRgb(235, 215, 160), qRgb(190, 150, 90), 12},
        std::array{1.0, 0.9, 0.7}},
@@ -75,7 +75,7 @@ std::vector<Body> makeBodies() {
         xplanet("earth.jpg", kVisibleEarthCredit),
         stellarium(
             "earth_cmap.png",
-            "NASA Earth Observatory (Reto Stockli); from stellarium-data")},
+            "NASA Earth Observatory (Reto Stöckli); from stellarium-data")},
        {T::kTerran, qRgb(70, 110, 50), qRgb(10, 25, 70), 13},
        std::array{0.45, 0.65, 1.0}},
       {"mars",
@@ -257,7 +257,7 @@ const std::vector<PackageMap> kTellusCloudedMaps{stellarium(
     "Celestia (GPL); from stellarium-data")};
 const std::vector<PackageMap> kTellusClearMaps{
     stellarium("earth_cmap.png",
-               "NASA Earth Observatory (Reto Stockli); from stellarium-data")};
+               "NASA Earth Observatory (Reto Stöckli); from stellarium-data")};
 const std::vector<PackageMap> kSaturnRingMaps{
     stellarium("saturn_rings_radial.png", kJonssonCredit)};
 const std::vector<PackageMap> kMilkyWayMaps{stellarium(

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "world/sampling.h"
+
 namespace world {
 
 namespace {
@@ -24,37 +26,6 @@ Vector cross(const Vector& a, const Vector& b) {
 Vector normalised(const Vector& v) {
   const double length = std::sqrt(dot(v, v));
   return {v[0] / length, v[1] / length, v[2] / length};
-}
-
-// Colour and alpha, 0..1 each.
-struct Colour {
-  double r = 0, g = 0, b = 0, a = 0;
-};
-
-Colour colourOf(QRgb pixel) {
-  return {qRed(pixel) / 255.0, qGreen(pixel) / 255.0, qBlue(pixel) / 255.0,
-          qAlpha(pixel) / 255.0};
-}
-
-// Bilinear sample of an equirectangular map, wrapping around in longitude.
-Colour sample(const QImage& map, double u, double v) {
-  const double x = u * map.width() - 0.5, y = v * map.height() - 0.5;
-  const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-  const double fx = x - x0, fy = y - y0;
-  Colour sum;
-  for (int dy = 0; dy <= 1; ++dy) {
-    for (int dx = 0; dx <= 1; ++dx) {
-      const int column = ((x0 + dx) % map.width() + map.width()) % map.width();
-      const int row = std::clamp(y0 + dy, 0, map.height() - 1);
-      const double weight = (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy);
-      const Colour c = colourOf(map.pixel(column, row));
-      sum.r += weight * c.r;
-      sum.g += weight * c.g;
-      sum.b += weight * c.b;
-      sum.a += weight * c.a;
-    }
-  }
-  return sum;
 }
 
 Colour over(const Colour& top, const Colour& below) {
@@ -100,10 +71,10 @@ class GlobeSampler {
     const double z = -(x * north_[0] + y * north_[1]) / north_[2];
     const double r = std::sqrt(x * x + y * y + z * z);
     if (r < ring_->inner || r > ring_->outer) return surface;
-    const Colour ring =
-        shaded(sample(*ring_->profile,
-                      (r - ring_->inner) / (ring_->outer - ring_->inner), 0.5),
-               0.95);
+    const Colour ring = shaded(
+        sampleMap(*ring_->profile,
+                  (r - ring_->inner) / (ring_->outer - ring_->inner), 0.5),
+        0.95);
     return z > surfaceDepth ? over(ring, surface) : over(surface, ring);
   }
 
@@ -115,9 +86,9 @@ class GlobeSampler {
         std::atan2(dot(normal, east_), dot(normal, zero_)) + view_.turn;
     const double u = std::fmod(longitude / (2 * kPi) + 0.5 + 4, 1.0);
     const double v = 0.5 - latitude / kPi;
-    Colour c = sample(map_, u, v);
+    Colour c = sampleMap(map_, u, v);
     c.a = 1;
-    if (clouds_) c = over(sample(*clouds_, u, v), c);
+    if (clouds_) c = over(sampleMap(*clouds_, u, v), c);
     if (!view_.light) return shaded(c, 0.7 + 0.3 * normal[2]);
     const double sun = std::max(0.0, dot(normal, normalised(*view_.light)));
     return shaded(c, 0.04 + 1.05 * sun);

@@ -102,8 +102,7 @@ int GltfBuilder::addAccessor(const std::string& bytes, int componentType,
   return accessorOf_[key] = int(accessors_.size()) - 1;
 }
 
-int GltfBuilder::addMesh(const std::string& name, const Mesh& mesh,
-                         int material) {
+Json GltfBuilder::primitive(const Mesh& mesh, int material) {
   const size_t vertices = mesh.positions.size();
   const int position =
       addAccessor(bytesOf(mesh.positions), kFloat, vertices, "VEC3",
@@ -122,14 +121,25 @@ int GltfBuilder::addMesh(const std::string& name, const Mesh& mesh,
     indices = addAccessor(bytesOf(mesh.indices), kUnsignedInt,
                           mesh.indices.size(), "SCALAR", kIndexData, nullptr);
   }
-  meshes_.push_back(
-      {{"name", name},
-       {"primitives",
-        {{{"attributes",
+  return {{"attributes",
            {{"POSITION", position}, {"NORMAL", normal}, {"TEXCOORD_0", uv}}},
           {"indices", indices},
           {"material", material},
-          {"mode", kTriangles}}}}});
+          {"mode", kTriangles}};
+}
+
+int GltfBuilder::addMesh(const std::string& name, const Mesh& mesh,
+                         int material) {
+  return addMesh(name, {{mesh, material}});
+}
+
+int GltfBuilder::addMesh(const std::string& name,
+                         const std::vector<Part>& parts) {
+  Json primitives = Json::array();
+  for (const Part& part : parts) {
+    primitives.push_back(primitive(part.mesh, part.material));
+  }
+  meshes_.push_back({{"name", name}, {"primitives", primitives}});
   return int(meshes_.size()) - 1;
 }
 
@@ -173,7 +183,9 @@ Json GltfBuilder::document() const {
           .toBase64();
   return {
       {"asset",
-       {{"version", "2.0"}, {"generator", "Heliovex world generator"}}},
+       {{"version", "2.0"},
+        {"generator", "Heliovex world generator"},
+        {"copyright", "The sources of the maps: Bitmaps/credits.txt"}}},
       {"extensionsUsed", {"KHR_lights_punctual", "KHR_materials_unlit"}},
       {"extensions", {{"KHR_lights_punctual", {{"lights", lights_}}}}},
       {"scene", 0},

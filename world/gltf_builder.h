@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "world/meshes.h"
 
@@ -23,6 +24,12 @@ class GltfBuilder {
   int addTexture(const std::string& bitmap, Wrap wrap);
   int addMaterial(Json material);
   int addMesh(const std::string& name, const Mesh& mesh, int material);
+  // A mesh of several parts, each with its own material.
+  struct Part {
+    const Mesh& mesh;
+    int material;
+  };
+  int addMesh(const std::string& name, const std::vector<Part>& parts);
   int addNode(Json node);
   // A point light at `place`, and the node that holds it.
   int addPointLight(const std::string& name,
@@ -38,6 +45,7 @@ class GltfBuilder {
   int addAccessor(const std::string& bytes, int componentType, size_t count,
                   const char* type, int target, const Json& bounds);
   int addSampler(Wrap wrap);
+  Json primitive(const Mesh& mesh, int material);
 
   Json images_ = Json::array(), samplers_ = Json::array();
   Json textures_ = Json::array(), materials_ = Json::array();

@@ -78,6 +78,19 @@ void noteInputs(const Options& options, const std::string& target,
   }
 }
 
+// What the licences of the package maps ask: their origin, named beside
+// the converted maps.
+std::string creditsText(const world::MapSources& sources) {
+  std::string text =
+      "The maps of this folder were converted from these files of Debian\n"
+      "packages, credited as their licences ask; the maps not listed were\n"
+      "drawn by Heliovex's world generator.\n\n";
+  for (const auto& [file, credit] : sources.creditsUsed()) {
+    text += file + ":\n  " + credit + "\n";
+  }
+  return text;
+}
+
 void makeWorlds(const Options& options) {
   const std::string out = options.required("--out");
   world::MapSources sources(options.required("--maps"));
@@ -87,6 +100,7 @@ void makeWorlds(const Options& options) {
        {world::kDetailedWorld, world::kSmallWorld}) {
     world::writeWorld(form, maps, bitmaps, out);
   }
+  bitmaps.putText(world::kCreditsFile, creditsText(sources));
   bitmaps.removeOthers();
   noteInputs(options, out + "/" + world::kDetailedWorld.file, sources);
 }

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "world/meshes.h"
 #include "world/parallel.h"
 #include "world/random.h"
+#include "world/sampling.h"
 
 namespace world {
 
@@ -63,7 +65,7 @@ QImage cloudsOverGround(const QImage& clouded, const QImage& clear) {
         std::max(0.0, (lightness(pixel) - below) / (1.0 - below + 1e-3));
     const double grey = 1 - smoothstep(0.12, 0.42, saturation(pixel));
     return qRgba(255, 255, 255,
-                 channel(255 * std::min(1.0, whiter * grey * 1.3)));
+                 channel(230 * std::min(1.0, whiter * grey * 1.1)));
   });
   return clouds;
 }
@@ -83,7 +85,7 @@ QImage withFineClouds(const QImage& clouds, QSize size, int seed) {
     const double n = detail.GetValue(
         24 * std::cos(latitude) * std::cos(longitude),
         24 * std::cos(latitude) * std::sin(longitude), 24 * std::sin(latitude));
-    return qRgba(255, 255, 255, channel(qAlpha(pixel) * (0.85 + 0.45 * n)));
+    return qRgba(255, 255, 255, channel(qAlpha(pixel) * (0.9 + 0.25 * n)));
   });
   return fine;
 }
@@ -137,83 +139,84 @@ QImage ringProfile(const std::optional<QImage>& package) {
   return ring;
 }
 
-// Unit vectors in equatorial coordinates.
-using Direction = std::array<double, 3>;
-
-Direction equatorial(double rightAscension, double declination) {
-  return {std::cos(declination) * std::cos(rightAscension),
-          std::cos(declination) * std::sin(rightAscension),
-          std::sin(declination)};
-}
-
-double dot(const Direction& a, const Direction& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-// The direction of sky-map pixel (column, row): right ascension 6 h at the
-// left edge, falling to the right; declination +90 at the top.
-Direction skyDirection(double column, double row, QSize size) {
-  const double u = column / size.width(), v = row / size.height();
-  return equatorial((0.25 - u) * 2 * kPi, kPi / 2 - v * kPi);
-}
-
-// The Milky Way drawn from noise along the galactic plane.
-QImage proceduralMilkyWay(QSize size) {
-  const Direction galacticPole =
-      equatorial(192.859 * kPi / 180, 27.128 * kPi / 180);
-  const Direction galacticCentre =
-      equatorial(266.405 * kPi / 180, -28.936 * kPi / 180);
-  noise::module::Perlin clumps;
-  clumps.SetSeed(41);
-  clumps.SetOctaveCount(4);
-  QImage sky(size, QImage::Format_RGB32);
-  forEachPixel(sky, [&](int column, int row, QRgb) {
-    const Direction d = skyDirection(column + 0.5, row + 0.5, size);
-    const double height = dot(d, galacticPole);
+// The Milky Way drawn from noise along the galactic plane, for a direction
+// of the equatorial frame.
+class DrawnMilkyWay {
+ public:
+  DrawnMilkyWay() {
+    clumps_.SetSeed(41);
+    clumps_.SetOctaveCount(4);
+  }
+  QRgb at(const Direction& d) const {
+    const double height = dot(d, galacticPole_);
     const double band = std::exp(-height * height / 0.012);
-    const double bulge = std::exp(-(1 - dot(d, galacticCentre)) * 6);
-    const double n = clumps.GetValue(d[0] * 6, d[1] * 6, d[2] * 6);
-    const double glow = band * (0.16 * (0.65 + 0.35 * n) + 0.3 * bulge);
-    return qRgb(channel(170 * glow * 1.6), channel(185 * glow * 1.6),
-                channel(225 * glow * 1.6));
-  });
-  return sky;
-}
+    const double bulge = std::exp(-(1 - dot(d, galacticCentre_)) * 6);
+    const double n = clumps_.GetValue(d[0] * 6, d[1] * 6, d[2] * 6);
+    const double glow = 1.6 * band * (0.16 * (0.65 + 0.35 * n) + 0.3 * bulge);
+    return qRgb(channel(170 * glow), channel(185 * glow), channel(225 * glow));
+  }
 
-// Stars spread evenly over the sphere, thicker along the Milky Way, most of
-// them faint, tinted from blue-white to orange.
-void drawStars(QImage& sky, int seed) {
-  const QImage milkyWayAlone = sky.copy();
+ private:
+  static double dot(const Direction& a, const Direction& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  }
+  static Direction equatorial(double rightAscension, double declination) {
+    const double ra = rightAscension * kPi / 180, dec = declination * kPi / 180;
+    return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra),
+            std::sin(dec)};
+  }
+  const Direction galacticPole_ = equatorial(192.859, 27.128);
+  const Direction galacticCentre_ = equatorial(266.405, -28.936);
+  noise::module::Perlin clumps_;
+};
+
+// The sky's glow in a direction of the worlds' frame: the package's Milky
+// Way where there is one, else the drawn one.
+class SkyGlow {
+ public:
+  explicit SkyGlow(std::optional<QImage> milkyWay)
+      : milkyWay_(std::move(milkyWay)) {}
+  QRgb at(const Direction& world) const {
+    const Direction equatorial = equatorialFromWorld(world);
+    if (!milkyWay_) return drawn_.at(equatorial);
+    const auto [u, v] = skyMapPoint(equatorial);
+    const Colour c = sampleMap(*milkyWay_, u, v);
+    return qRgb(channel(255 * c.r), channel(255 * c.g), channel(255 * c.b));
+  }
+
+ private:
+  std::optional<QImage> milkyWay_;
+  DrawnMilkyWay drawn_;
+};
+
+// Stars spread evenly over the sky, thicker along the Milky Way, most of
+// them faint, tinted from blue-white to orange; as many for every square
+// degree whatever the faces' size, so the small sky has fewer.
+void drawStars(std::vector<QImage>& faces, const SkyGlow& glow, int seed) {
   Random random(seed);
-  const int stars = sky.width() * sky.height() / 160;
+  const int side = faces.front().width();
+  const int stars = kSkyFaces * side * side / 480;
   constexpr QRgb kTints[] = {qRgb(200, 215, 255), qRgb(255, 255, 255),
                              qRgb(255, 240, 210), qRgb(255, 215, 175)};
-  auto add = [&sky](int column, int row, QRgb tint, double level) {
-    column = (column + sky.width()) % sky.width();
-    if (row < 0 || row >= sky.height()) return;
-    const QRgb old = sky.pixel(column, row);
-    sky.setPixel(column, row,
-                 qRgb(channel(qRed(old) + qRed(tint) * level),
-                      channel(qGreen(old) + qGreen(tint) * level),
-                      channel(qBlue(old) + qBlue(tint) * level)));
-  };
   for (int drawn = 0; drawn < stars;) {
     const double height = random.between(-1, 1);
-    const double column = random.unit() * sky.width();
-    const double row = std::acos(height) / kPi * sky.height();
-    const int x = std::min(int(column), sky.width() - 1);
-    const int y = std::min(int(row), sky.height() - 1);
-    const double milkyWay =
-        std::min(1.0, 4 * lightness(milkyWayAlone.pixel(x, y)));
+    const double around = random.between(0, 2 * kPi);
+    const double across = std::sqrt(1 - height * height);
+    const Direction d{across * std::cos(around), across * std::sin(around),
+                      height};
+    const double milkyWay = std::min(1.0, 4 * lightness(glow.at(d)));
     if (random.unit() > 0.3 + 0.7 * milkyWay) continue;
     const double brightness = 0.2 + 0.8 * std::pow(random.unit(), 5);
     const QRgb tint = kTints[random.next() % 4];
-    add(x, y, tint, brightness);
-    if (brightness > 0.45) {
-      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-        add(x + dx, y + dy, tint, brightness * 0.3);
-      }
-    }
+    const SkyFacePoint at = skyFacePoint(d);
+    QImage& face = faces[at.face];
+    const int x = std::min(int(at.u * side), side - 1);
+    const int y = std::min(int(at.v * side), side - 1);
+    const QRgb old = face.pixel(x, y);
+    face.setPixel(x, y,
+                  qRgb(channel(qRed(old) + qRed(tint) * brightness),
+                       channel(qGreen(old) + qGreen(tint) * brightness),
+                       channel(qBlue(old) + qBlue(tint) * brightness)));
     ++drawn;
   }
 }
@@ -287,15 +290,19 @@ QImage MapMaker::saturnRing() {
   return ringProfile(sources_.load(kSaturnRingMaps));
 }
 
-QImage MapMaker::sky(QSize limit) {
-  QImage sky;
-  if (auto milkyWay = sources_.load(kMilkyWayMaps)) {
-    sky = fitted(milkyWay->convertToFormat(QImage::Format_RGB32), limit);
-  } else {
-    sky = procedural("milky way", limit, proceduralMilkyWay);
+std::vector<QImage> MapMaker::skyFaces(int side) {
+  const SkyGlow glow(sources_.load(kMilkyWayMaps));
+  std::vector<QImage> faces;
+  for (int f = 0; f < kSkyFaces; ++f) {
+    QImage face(side, side, QImage::Format_RGB32);
+    forEachPixel(face, [&](int column, int row, QRgb) {
+      return glow.at(
+          skyFaceDirection(f, (column + 0.5) / side, (row + 0.5) / side));
+    });
+    faces.push_back(face);
   }
-  drawStars(sky, 61);
-  return sky;
+  drawStars(faces, glow, 61);
+  return faces;
 }
 
 QImage MapMaker::sunGlow() {

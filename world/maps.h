@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "world/catalogue.h"
 #include "world/map_sources.h"
@@ -29,9 +30,10 @@ class MapMaker {
   // The ring's colour and alpha from its inner edge (left) to its outer
   // edge (right).
   QImage saturnRing();
-  // The sky: the Milky Way with the stars drawn in at the map's own size,
-  // so that they stay sharp in the small map too.
-  QImage sky(QSize limit);
+  // The sky's six cube faces (see skyFace), `side` pixels square: the
+  // Milky Way with the stars drawn in at the faces' own size, so that they
+  // stay sharp in the small sky too.
+  std::vector<QImage> skyFaces(int side);
   // The glow around the Sun: a warm core fading out, alpha = brightness.
   QImage sunGlow();
 

@@ -8,11 +8,27 @@ namespace world {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-// The tilt of the Earth's equator, and so of the sky's, against the plane
-// of the orbits.
-constexpr double kObliquity = 23.4393 * kPi / 180;
 
 using Vector = std::array<double, 3>;
+
+double dot(const Vector& a, const Vector& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+Vector cross(const Vector& a, const Vector& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+          a[0] * b[1] - a[1] * b[0]};
+}
+
+// A face of the sky's cube: the direction through its middle and the one
+// that is up on its map; right is centre x up, as for a viewer looking out
+// along the centre.
+struct CubeFace {
+  Vector centre, up;
+};
+constexpr CubeFace kCubeFaces[kSkyFaces] = {
+    {{1, 0, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}},
+    {{0, -1, 0}, {0, 0, 1}}, {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}}};
 
 std::array<float, 3> toFloat(const Vector& v) {
   return {float(v[0]), float(v[1]), float(v[2])};
@@ -94,19 +110,57 @@ Mesh globe(double radius, int segments, int rings, Pole pole) {
                     });
 }
 
-Mesh skySphere(double radius, int segments, int rings) {
-  // u runs westwards here, so the grid's triangles face the centre.
-  return gridSphere(
-      radius, segments, rings, true, [](double declination, double u) {
-        const double rightAscension = (0.25 - u) * 2 * kPi;
-        const Vector equatorial = direction(declination, rightAscension,
-                                            {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
-        // Equatorial to ecliptic: a turn by the obliquity about the
-        // direction of the equinox (x).
-        const double c = std::cos(kObliquity), s = std::sin(kObliquity);
-        return Vector{equatorial[0], c * equatorial[1] + s * equatorial[2],
-                      -s * equatorial[1] + c * equatorial[2]};
-      });
+std::array<double, 3> skyFaceDirection(int face, double u, double v) {
+  const CubeFace& f = kCubeFaces[face];
+  const Vector right = cross(f.centre, f.up);
+  Vector d{};
+  for (int i = 0; i < 3; ++i) {
+    d[i] = f.centre[i] + (2 * u - 1) * right[i] + (1 - 2 * v) * f.up[i];
+  }
+  const double length = std::sqrt(dot(d, d));
+  return {d[0] / length, d[1] / length, d[2] / length};
+}
+
+SkyFacePoint skyFacePoint(const std::array<double, 3>& direction) {
+  int face = 0;
+  double best = -1;
+  for (int f = 0; f < kSkyFaces; ++f) {
+    const double along = dot(direction, kCubeFaces[f].centre);
+    if (along > best) {
+      best = along;
+      face = f;
+    }
+  }
+  const CubeFace& f = kCubeFaces[face];
+  const Vector right = cross(f.centre, f.up);
+  return {face, (dot(direction, right) / best + 1) / 2,
+          (1 - dot(direction, f.up) / best) / 2};
+}
+
+Mesh skyFace(int face, double radius, int cells) {
+  Mesh mesh;
+  for (int row = 0; row <= cells; ++row) {
+    for (int column = 0; column <= cells; ++column) {
+      const double u = double(column) / cells, v = double(row) / cells;
+      const Vector d = skyFaceDirection(face, u, v);
+      mesh.positions.push_back(
+          toFloat({d[0] * radius, d[1] * radius, d[2] * radius}));
+      mesh.normals.push_back(toFloat({-d[0], -d[1], -d[2]}));
+      mesh.uvs.push_back({float(u), float(v)});
+    }
+  }
+  // Seen from the centre, u runs to the right and v down, so these wind
+  // counter-clockwise towards it.
+  for (int row = 0; row < cells; ++row) {
+    for (int column = 0; column < cells; ++column) {
+      const uint32_t topLeft = row * (cells + 1) + column;
+      const uint32_t bottomLeft = topLeft + cells + 1;
+      mesh.indices.insert(mesh.indices.end(),
+                          {topLeft, bottomLeft, bottomLeft + 1, topLeft,
+                           bottomLeft + 1, topLeft + 1});
+    }
+  }
+  return mesh;
 }
 
 Mesh annulus(double inner, double outer, int segments) {

@@ -27,11 +27,22 @@ enum class Pole { kMinusX, kPlusZ };
 // reads the right way round from outside.
 Mesh globe(double radius, int segments, int rings, Pole pole);
 
-// The sky around the camera: seen from inside, its map in right ascension
-// and declination (right ascension falling to the right, 6 h at the left
-// edge), tilted by the obliquity of the ecliptic because the worlds' z axis
-// is the pole of the bodies' orbital plane.
-Mesh skySphere(double radius, int segments, int rings);
+// The sky around the camera, as the six faces of a cube puffed out to a
+// sphere, each with a square map of its own: such maps keep an even density
+// of pixels all over the sky, where one map wrapped round a sphere would
+// stretch its stars at the poles. Seen from inside, each face's map reads
+// the right way round, u to the right and v down.
+inline constexpr int kSkyFaces = 6;
+// The direction through point (u, v) of face `face`'s map, a unit vector.
+std::array<double, 3> skyFaceDirection(int face, double u, double v);
+// The face whose map shows `direction`, and the point (u, v) where.
+struct SkyFacePoint {
+  int face;
+  double u, v;
+};
+SkyFacePoint skyFacePoint(const std::array<double, 3>& direction);
+// One face as a grid of `cells` x `cells` squares, facing the centre.
+Mesh skyFace(int face, double radius, int cells);
 
 // A flat ring in the local xy plane, faces towards +z; u runs from the
 // inner to the outer edge, v once around.

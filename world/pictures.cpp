@@ -260,11 +260,13 @@ QImage starField(QSize size, int seed, double brightness) {
 }
 
 QImage linesMesh() {
-  QImage mesh(kLines.size, QImage::Format_RGB32);
+  QImage mesh(kLines.size, QImage::Format_ARGB32);
   for (int row = 0; row < mesh.height(); ++row) {
     for (int column = 0; column < mesh.width(); ++column) {
       const bool line = row % 2 == 0 || column % 2 == 0;
-      mesh.setPixel(column, row, line ? qRgb(48, 48, 48) : qRgb(0, 0, 0));
+      // The black between the lines is see-through: the mesh lies over the
+      // star field of the info box.
+      mesh.setPixel(column, row, line ? qRgb(48, 48, 48) : qRgba(0, 0, 0, 0));
     }
   }
   return mesh;

@@ -36,7 +36,7 @@ extern const std::vector<Portrait> kPortraits;
 // backdrop, less under text.
 QImage starField(QSize size, int seed, double brightness);
 
-// Alternate rows and columns of dark grey on black.
+// Alternate rows and columns of dark grey on black, the black transparent.
 QImage linesMesh();
 
 // The window icon: the Sun with a ringed planet on its orbit, 16 colours.

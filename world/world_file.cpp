@@ -136,17 +136,22 @@ class WorldBuilder {
   }
 
   void addSky() {
-    const int map =
-        texture("stars", maps_.sky(form_.mapLimit), Wrap::kRepeatAround);
-    const int segments = form_.sphereSegments / 2;
-    Json material = unlit(surfaceMaterial("Stars", map));
-    material["doubleSided"] = true;
-    gltf_.addNode(
-        {{"name", "Stars"},
-         {"mesh",
-          gltf_.addMesh("Stars", skySphere(kSkyRadius, segments, segments / 2),
-                        gltf_.addMaterial(material))},
-         {"extras", {{"background", true}}}});
+    const std::vector<QImage> maps = maps_.skyFaces(form_.skyFaceSide);
+    std::vector<Mesh> faces;
+    for (int f = 0; f < kSkyFaces; ++f) {
+      faces.push_back(skyFace(f, kSkyRadius, form_.sphereSegments / 8));
+    }
+    std::vector<GltfBuilder::Part> parts;
+    for (int f = 0; f < kSkyFaces; ++f) {
+      Json material =
+          unlit(surfaceMaterial("Stars", texture("stars-" + std::to_string(f),
+                                                 maps[f], Wrap::kClamp)));
+      material["doubleSided"] = true;
+      parts.push_back({faces[f], gltf_.addMaterial(material)});
+    }
+    gltf_.addNode({{"name", "Stars"},
+                   {"mesh", gltf_.addMesh("Stars", parts)},
+                   {"extras", {{"background", true}}}});
   }
 
   void addSunGlow() {

@@ -15,12 +15,13 @@ struct WorldForm {
   const char* bitmapSuffix;  // added to the name of each of its maps
   QSize mapLimit;            // no map is larger
   int sphereSegments;        // around each sphere; half as many pole to pole
+  int skyFaceSide;           // pixels across each of the sky's six maps
 };
 
 inline constexpr WorldForm kDetailedWorld{
-    "Heliovex.wld", "", {2048, 1024}, 128};
+    "Heliovex.wld", "", {2048, 1024}, 128, 1024};
 inline constexpr WorldForm kSmallWorld{
-    "Heliovexsmall.wld", "-small", {512, 256}, 32};
+    "Heliovexsmall.wld", "-small", {512, 256}, 32, 256};
 
 // How far the companions stand out from their planet.
 inline constexpr double kTellusCloudLift = 1.012;
@@ -32,6 +33,9 @@ inline constexpr double kSunGlowHalfSize = 3000;
 // plane the engine fits to the bodies (at most 100000 units), which would
 // otherwise cut it away.
 inline constexpr double kSkyRadius = 1000000;
+
+// The file of Bitmaps/ that names where its maps came from.
+inline constexpr const char* kCreditsFile = "credits.txt";
 
 // Writes the world into `runtimeFolder` and its maps into `bitmaps`.
 void writeWorld(const WorldForm& form, MapMaker& maps, BitmapFolder& bitmaps,

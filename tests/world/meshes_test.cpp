@@ -8,6 +8,8 @@
 #include <functional>
 #include <numbers>
 
+#include "world/sampling.h"
+
 namespace {
 
 using world::Mesh;
@@ -70,7 +72,6 @@ TEST(MeshesTest, GlobesFaceOutwardsAndTheSkyFacesItsCentre) {
   const Facing kCases[] = {
       {"body globe", world::globe(2, 16, 8, world::Pole::kMinusX), 1},
       {"cloud shell", world::globe(2, 16, 8, world::Pole::kPlusZ), 1},
-      {"sky", world::skySphere(2, 16, 8), -1},
   };
   for (const Facing& c : kCases) {
     SCOPED_TRACE(c.title);
@@ -140,14 +141,78 @@ TEST(MeshesTest, AGlobesMapLiesWithNorthOnItsPoleAndEastCounterClockwise) {
   }
 }
 
-TEST(MeshesTest, TheSkysPoleIsTiltedByTheObliquityOfTheEcliptic) {
-  const Mesh sky = world::skySphere(1, 16, 8);
-  const Vector celestialNorth = at(sky, 0.5f, 0);
-  const double tilt = std::acos(celestialNorth[2]) * 180 / std::numbers::pi;
-  EXPECT_NEAR(tilt, 23.44, 0.01);
-  // The equinox, where the equator crosses the ecliptic, stays on the x axis:
-  // right ascension 0 lies at u = 0.25.
-  expectNear(at(sky, 0.25f, 0.5f), {1, 0, 0}, 1e-6);
+// The six faces close around the camera without a gap or an overlap, each
+// facing it, and each point of a face's map is found on that face again.
+TEST(MeshesTest, TheSkysCubeFacesFaceTheCentreAndMeetEdgeToEdge) {
+  for (int face = 0; face < world::kSkyFaces; ++face) {
+    SCOPED_TRACE(face);
+    int wrong = 0;
+    forEachTriangle(world::skyFace(face, 3, 4),
+                    [&](Vector normal, Vector centre) {
+                      wrong += dot(normal, centre) >= 0;
+                    });
+    EXPECT_EQ(wrong, 0);
+    for (auto [u, v] : {std::pair{0.5, 0.5}, {0.1, 0.9}, {0.97, 0.02}}) {
+      const world::SkyFacePoint back =
+          world::skyFacePoint(world::skyFaceDirection(face, u, v));
+      EXPECT_EQ(back.face, face);
+      EXPECT_NEAR(back.u, u, 1e-12);
+      EXPECT_NEAR(back.v, v, 1e-12);
+    }
+  }
+  // A corner is shared by three faces: the same direction from each.
+  const auto corner = world::skyFaceDirection(0, 1, 0);
+  int sharing = 0;
+  for (int face = 0; face < world::kSkyFaces; ++face) {
+    for (auto [u, v] :
+         {std::pair{0.0, 0.0}, {0.0, 1.0}, {1.0, 0.0}, {1.0, 1.0}}) {
+      const auto d = world::skyFaceDirection(face, u, v);
+      sharing +=
+          std::abs(dot({d[0], d[1], d[2]}, {corner[0], corner[1], corner[2]}) -
+                   1) < 1e-12;
+    }
+  }
+  EXPECT_EQ(sharing, 3);
+}
+
+// Seen from inside with its up on the map upwards, a face's map runs to the
+// right: not mirrored.
+TEST(MeshesTest, ASkyFacesMapReadsTheRightWayRoundFromInside) {
+  for (int face = 0; face < world::kSkyFaces; ++face) {
+    SCOPED_TRACE(face);
+    const auto middle = world::skyFaceDirection(face, 0.5, 0.5);
+    const auto right = world::skyFaceDirection(face, 0.9, 0.5);
+    const auto up = world::skyFaceDirection(face, 0.5, 0.1);
+    const Vector toRight = minus({right[0], right[1], right[2]},
+                                 {middle[0], middle[1], middle[2]});
+    const Vector toUp =
+        minus({up[0], up[1], up[2]}, {middle[0], middle[1], middle[2]});
+    // A viewer looking out along `middle`: right x up points back at them.
+    EXPECT_LT(dot(cross(toRight, toUp), {middle[0], middle[1], middle[2]}), 0);
+  }
+}
+
+// The sky's maps are equatorial; the worlds' z axis is the ecliptic pole.
+TEST(SkyFrameTest, TheCelestialPoleLiesTheObliquityAwayFromTheWorldsPole) {
+  const double tilt = world::kObliquityDegrees * std::numbers::pi / 180;
+  const auto pole =
+      world::equatorialFromWorld({0, std::sin(tilt), std::cos(tilt)});
+  expectNear({pole[0], pole[1], pole[2]}, {0, 0, 1}, 1e-12);
+  // The equinox, where the equator crosses the ecliptic, is the x axis of
+  // both, at right ascension 0: a quarter of the way across the sky's map.
+  const auto equinox =
+      world::skyMapPoint(world::equatorialFromWorld({1, 0, 0}));
+  EXPECT_NEAR(equinox[0], 0.25, 1e-12);
+  EXPECT_NEAR(equinox[1], 0.5, 1e-12);
+  // The Galactic Centre (right ascension 17 h 46 m, declination -28.9)
+  // falls where the package's Milky Way shows its bulge.
+  const double ra = 266.405 * std::numbers::pi / 180;
+  const double dec = -28.936 * std::numbers::pi / 180;
+  const auto centre =
+      world::skyMapPoint({std::cos(dec) * std::cos(ra),
+                          std::cos(dec) * std::sin(ra), std::sin(dec)});
+  EXPECT_NEAR(centre[0], 0.51, 0.01);
+  EXPECT_NEAR(centre[1], 0.66, 0.01);
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ TEST(PicturesTest, EachPortraitShowsItsBodyLitFromTheSide) {
   }
 }
 
-TEST(PicturesTest, TheMeshHasDarkGreyRowsAndColumnsOnBlack) {
+// The black between the lines lets the info box's stars show through.
+TEST(PicturesTest, TheMeshHasDarkGreyRowsAndColumnsOnSeeThroughBlack) {
   const QImage mesh = picture("lines.png");
   ASSERT_FALSE(mesh.isNull());
   for (int y = 0; y < mesh.height(); ++y) {
@@ -98,8 +99,10 @@ TEST(PicturesTest, TheMeshHasDarkGreyRowsAndColumnsOnBlack) {
       if (line) {
         ASSERT_GT(qGray(pixel), 20) << x << "," << y;
         ASSERT_LT(qGray(pixel), 100) << x << "," << y;
+        ASSERT_EQ(qAlpha(pixel), 255) << x << "," << y;
       } else {
         ASSERT_EQ(qGray(pixel), 0) << x << "," << y;
+        ASSERT_EQ(qAlpha(pixel), 0) << x << "," << y;
       }
     }
   }
