@@ -75,8 +75,10 @@ class TForm1 : public QWidget {
   void Timer2Timer();
   void RGobjClick();
   void PresentSelection();
-  void UpdateCameraTrack();
-  // Reads the camera's location, rewrites `target` with the approach point.
+  // Gives `camera` a new track towards `target`, which it rewrites with the
+  // approach point.
+  void UpdateCameraTrack(int32_t camera, std::array<double, 3>& target);
+  // Rewrites `target` with the approach point seen from `cameraLocation`.
   void PlanApproach(const std::array<double, 3>& cameraLocation,
                     std::array<double, 3>& target);
 

@@ -1,0 +1,356 @@
+// The camera's flight in the running program: the real window on the GL
+// engine with the small world, on simulated time (every tick of the frame
+// timer is 0.1 seconds of the engine's clock), at the preferences of a
+// first start (no settings file). The frames are drawn headless.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/form.h"
+#include "engine/gl/gl_backend.h"
+#include "engine/gl/headless_surface.h"
+#include "engine/state3d.h"
+#include "tests/app/form_fixture.h"  // FakeBoxes, FakeLauncher
+#include "ui/radio_group.h"
+#include "view/object_selection.h"
+#include "view/presentation.h"
+
+namespace {
+
+constexpr double kTickSeconds = 0.1;
+constexpr int kTicksPerSecond = 10;
+// The view as a full screen of the test display gives it.
+constexpr int kViewWidth = 1280;
+constexpr int kViewHeight = 1024;
+
+// Each body's sphere radius as the world draws it, by object name.
+std::map<std::string, double> bodyRadii(const std::string& worldFile) {
+  std::ifstream in(worldFile);
+  const nlohmann::json world = nlohmann::json::parse(in);
+  std::map<std::string, double> radii;
+  for (const auto& node : world["nodes"]) {
+    if (!node.contains("mesh")) continue;
+    const auto& primitive = world["meshes"][int(node["mesh"])]["primitives"][0];
+    const auto& accessor =
+        world["accessors"][int(primitive["attributes"]["POSITION"])];
+    double radius = accessor["max"][0];
+    if (node.contains("scale")) radius *= double(node["scale"][0]);
+    radii[node["name"]] = radius;
+  }
+  return radii;
+}
+
+// Where the selected body shows in a frame, as fractions of the view's
+// height: the offset of its disc's centre from the view's centre, and the
+// disc's height.
+struct Framing {
+  bool seen = false;
+  double offsetX = 0, offsetY = 0;
+  double span = 0;
+};
+
+// The pixels that differ between two frames: the body's disc, where one
+// frame has it and the other not.
+Framing discBetween(const std::vector<uint8_t>& with,
+                    const std::vector<uint8_t>& without) {
+  int top = kViewHeight, bottom = -1, left = kViewWidth, right = -1;
+  for (int row = 0; row < kViewHeight; ++row) {
+    for (int column = 0; column < kViewWidth; ++column) {
+      const size_t at = (size_t(row) * kViewWidth + column) * 4;
+      int difference = 0;
+      for (int channel = 0; channel < 3; ++channel) {
+        difference +=
+            std::abs(int(with[at + channel]) - int(without[at + channel]));
+      }
+      if (difference < 24) continue;
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+      left = std::min(left, column);
+      right = std::max(right, column);
+    }
+  }
+  if (bottom < 0) return {};
+  const double h = kViewHeight;
+  return {.seen = true,
+          .offsetX = ((left + right + 1) / 2.0 - kViewWidth / 2.0) / h,
+          .offsetY = ((top + bottom + 1) / 2.0 - kViewHeight / 2.0) / h,
+          .span = (bottom - top + 1) / h};
+}
+
+class FlightTest : public ::testing::Test {
+ protected:
+  FlightTest() : previousFolder_(QDir::currentPath()) {
+    // The program runs in a folder of its own that holds the worlds.
+    const QString runtime = HELIOVEX_RUNTIME_DIR;
+    for (const char* name : {"Heliovexsmall.wld", "Heliovex.wld", "Bitmaps"}) {
+      QFile::link(runtime + "/" + name, folder_.filePath(name));
+    }
+    QDir::setCurrent(folder_.path());
+    radii_ = bodyRadii("Heliovexsmall.wld");
+    engine::gl::attach(kViewWindow, surface_);
+    surface_.setVisible(false);  // frames are drawn only to be looked at
+  }
+
+  ~FlightTest() override {
+    form_.reset();
+    engine::gl::detach(kViewWindow);
+    QDir::setCurrent(previousFolder_);
+  }
+
+  // Starts the program as its first paint does and holds its frame timer:
+  // the test ticks it.
+  void start() {
+    ASSERT_TRUE(surface_.valid()) << surface_.error();
+    app::Services services;
+    services.backend = &engine_;
+    std::mt19937 generator(20240917);
+    services.random = [generator](int lo, int hi) mutable {
+      return std::uniform_int_distribution<int>(lo, hi)(generator);
+    };
+    services.boxes = boxes_;
+    services.launcher = std::make_shared<test::FakeLauncher>();
+    services.terminate = [](int code) { FAIL() << "program ended: " << code; };
+    form_ = std::make_unique<TForm1>(std::move(services));
+    form_->FormPaint();
+    ASSERT_TRUE(form_->EngineReady);
+    form_->Timer2->stop();
+    form_->Timerfact->stop();
+  }
+
+  TForm1& window() { return *form_; }
+
+  void run(double seconds) {
+    const int ticks = int(std::lround(seconds * kTicksPerSecond));
+    for (int i = 0; i < ticks; ++i) tick();
+  }
+
+  void tick() {
+    now_ += kTickSeconds;
+    window().Timer2Timer();
+  }
+
+  void choose(int32_t item) { window().RGobj->setItemIndex(item); }
+
+  // The selector's item that selects `body`.
+  static int32_t itemOf(int32_t body) {
+    for (int32_t item = view::kSunFactsItem; item < view::kObjectItemCount;
+         ++item) {
+      if (view::RGobjClick(item, ViewState{}).SelectedBody == body) return item;
+    }
+    return -1;
+  }
+
+  std::array<double, 3> cameraLocation() {
+    std::array<double, 3> at{};
+    STATE_camera_get_location(window().CameraHandle, &at[0], &at[1], &at[2]);
+    return at;
+  }
+
+  std::array<double, 3> placeOf(int32_t body) {
+    const BodyOrbit& orbit = window().model.orbitOf(body);
+    return {std::nearbyint(orbit.X), std::nearbyint(orbit.Y),
+            window().model.OrbitPlaneZ};
+  }
+
+  double radiusOf(int32_t body) {
+    return radii_.at(std::string(kObjectNames[body]));
+  }
+
+  // The camera's distance from `body`'s centre in multiples of its radius.
+  double clearanceFrom(int32_t body) {
+    const auto camera = cameraLocation();
+    const auto centre = placeOf(body);
+    return std::hypot(camera[0] - centre[0], camera[1] - centre[1],
+                      camera[2] - centre[2]) /
+           radiusOf(body);
+  }
+
+  // Draws the frame as it stands (no time passes) with and without the
+  // body, lit evenly so that no night side hides part of its disc; the next
+  // pass lights it again as the presentation says.
+  Framing frameOf(int32_t body) {
+    const int32_t camera = window().CameraHandle;
+    const int32_t object = window().model.objectOf(body);
+    surface_.setVisible(true);
+    STATE_object_remove_light(object);
+    EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
+    const std::vector<uint8_t> with = surface_.readPixels();
+    STATE_object_disable(object);
+    EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
+    const std::vector<uint8_t> without = surface_.readPixels();
+    STATE_object_enable(object);
+    surface_.setVisible(false);
+    return discBetween(with, without);
+  }
+
+  // Selects `body`, lets 30 seconds pass and looks at the frame. Prints
+  // the figures: they are what the notes report.
+  void expectFramedAfterThirtySeconds(int32_t body) {
+    const std::string name(view::bodyInfo(body).Name);
+    SCOPED_TRACE(name);
+    choose(itemOf(body));
+    ASSERT_EQ(window().view.SelectedBody, body);
+    run(30);
+    const Framing framing = frameOf(body);
+    // The big Sun object is hidden by every orbit step (its glow stands for
+    // it), so the camera may well stand inside its sphere.
+    int32_t nearest = 1;
+    for (int32_t other = 1; other < kBodyCount; ++other) {
+      if (clearanceFrom(other) < clearanceFrom(nearest)) nearest = other;
+    }
+    const double offset = std::hypot(framing.offsetX, framing.offsetY);
+    std::printf(
+        "%-10s centre offset %.3f  span %.3f  at %.2f radii  "
+        "nearest body %s at %.2f radii\n",
+        name.c_str(), offset, framing.span, clearanceFrom(body),
+        std::string(view::bodyInfo(nearest).Name).c_str(),
+        clearanceFrom(nearest));
+    ASSERT_TRUE(framing.seen) << "not in the view";
+    EXPECT_LT(offset, framing.span / 2) << "the view's centre is on the body";
+    EXPECT_GE(framing.span, 0.10);
+    EXPECT_LE(framing.span, 0.70);
+    EXPECT_GT(clearanceFrom(nearest), 1.0)
+        << "inside " << view::bodyInfo(nearest).Name;
+  }
+
+  // Where the camera rests over the Sun after a flight from `from`.
+  struct SunView {
+    double offCentre;  // from right above the Sun's centre
+    double height;     // above the orbital plane
+    double lastMove;   // in the last second
+  };
+  SunView sunViewAfterFlightFrom(int32_t from) {
+    choose(itemOf(from));
+    run(30);
+    choose(view::kSunFactsItem);
+    EXPECT_EQ(window().view.SelectedBody, kSun);
+    run(29);
+    const auto before = cameraLocation();
+    run(1);
+    const auto camera = cameraLocation();
+    const auto sun = placeOf(kSun);
+    const SunView seen = {
+        std::hypot(camera[0] - sun[0], camera[1] - sun[1]), camera[2] - sun[2],
+        std::hypot(camera[0] - before[0], camera[1] - before[1],
+                   camera[2] - before[2])};
+    std::printf(
+        "from %-8s the camera rests %.1f off the Sun's axis at "
+        "height %.1f\n",
+        std::string(view::bodyInfo(from).Name).c_str(), seen.offCentre,
+        seen.height);
+    return seen;
+  }
+
+  static constexpr std::array<const char*, kBodyCount> kObjectNames = {
+      "bigsun", "mercury", "venus",   "tellus",    "mars",
+      "moon",   "jupiter", "saturn",  "uranus",    "neptune",
+      "pluto",  "iomoon",  "europa",  "ganymedes", "callisto",
+      "rhea",   "titan",   "japetus", "triton",    "charon"};
+
+  double now_ = 0;
+  engine::gl::GlBackend engine_{[this] { return now_; }};
+  engine::gl::HeadlessSurface surface_{kViewWidth, kViewHeight};
+  std::shared_ptr<test::FakeBoxes> boxes_ = std::make_shared<test::FakeBoxes>();
+  std::unique_ptr<TForm1> form_;
+
+ private:
+  QTemporaryDir folder_;
+  QString previousFolder_;
+  std::map<std::string, double> radii_;
+};
+
+// --- framing ---
+
+// Each planet in turn, 30 seconds each, from where the start put the
+// camera: the body at the centre of the view, the camera clear of every
+// body, the disc between a tenth and seven tenths of the view's height.
+TEST_F(FlightTest, EachPlanetIsFramedAfterThirtySeconds) {
+  start();
+  for (int32_t body : {7, 3, 9, 1, 10, 6, 2, 8, 4}) {
+    expectFramedAfterThirtySeconds(body);
+  }
+}
+
+// The same for every planet and moon. Not met yet: the camera cannot come
+// near a moon, held off by its planet's keep-clear distance or left behind
+// a fast one.
+TEST_F(FlightTest, DISABLED_EachPlanetAndMoonIsFramedAfterThirtySeconds) {
+  start();
+  for (int32_t body :
+       {7, 12, 3, 18, 1, 15, 9, 5, 13, 2, 17, 10, 6, 19, 4, 16, 8, 11, 14}) {
+    expectFramedAfterThirtySeconds(body);
+  }
+}
+
+// --- the Sun ---
+
+constexpr int32_t kFlightsToTheSun[] = {1, 3, 6, 9};
+
+// With "SUN (facts)" the camera comes to rest right above the Sun, looking
+// straight down at it, from wherever it was.
+TEST_F(FlightTest, TheCameraComesToRestRightAboveTheSun) {
+  start();
+  for (int32_t from : kFlightsToTheSun) {
+    SCOPED_TRACE(view::bodyInfo(from).Name);
+    const SunView seen = sunViewAfterFlightFrom(from);
+    EXPECT_LT(seen.offCentre, 10);
+    EXPECT_GT(seen.height, 0);
+    EXPECT_LT(seen.lastMove, 1);
+  }
+}
+
+// ... at the Sun's viewing height. Not met yet from nearby: the camera
+// climbs only while it still has a long way to go across.
+TEST_F(FlightTest, DISABLED_TheSunIsViewedFromItsViewingHeight) {
+  start();
+  for (int32_t from : kFlightsToTheSun) {
+    SCOPED_TRACE(view::bodyInfo(from).Name);
+    EXPECT_NEAR(sunViewAfterFlightFrom(from).height, 50000, 500);
+  }
+}
+
+// --- the tour ---
+
+// In the ALL mode the tour visits Mercury to Triton in order and comes back
+// to Mercury; no body holds it longer than 60 seconds. Not met yet: the
+// camera rests too far from Jupiter's centre for the tour to move on.
+TEST_F(FlightTest, DISABLED_TheTourVisitsMercuryToTritonInOrder) {
+  constexpr int kLongestHold = 60 * kTicksPerSecond;
+  start();
+  choose(view::kAllItem);
+  ASSERT_EQ(window().view.SelectedBody, 1);
+  std::vector<int32_t> visited = {1};
+  int held = 0;
+  while (visited.size() < 19 && held <= kLongestHold) {
+    tick();
+    ++held;
+    if (window().view.SelectedBody != visited.back()) {
+      std::printf("%-10s held the tour %.1f s\n",
+                  std::string(view::bodyInfo(visited.back()).Name).c_str(),
+                  held / double(kTicksPerSecond));
+      visited.push_back(window().view.SelectedBody);
+      held = 0;
+    }
+  }
+  EXPECT_LE(held, kLongestHold)
+      << view::bodyInfo(visited.back()).Name << " held the tour";
+  std::vector<int32_t> expected;
+  for (int32_t body = 1; body <= 18; ++body) expected.push_back(body);
+  expected.push_back(1);
+  EXPECT_EQ(visited, expected);
+}
+
+}  // namespace
