@@ -2,6 +2,9 @@
 // engine with the small world, on simulated time (every tick of the frame
 // timer is 0.1 seconds of the engine's clock), at the preferences of a
 // first start (no settings file). The frames are drawn headless.
+//
+// The DISABLED_ tests are what the flight must reach and does not yet; they
+// print their figures when run with --gtest_also_run_disabled_tests.
 #include <gtest/gtest.h>
 
 #include <QDir>
