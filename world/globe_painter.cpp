@@ -5,28 +5,13 @@
 #include <numbers>
 
 #include "world/sampling.h"
+#include "world/vectors.h"
 
 namespace world {
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-using Vector = std::array<double, 3>;
-
-double dot(const Vector& a, const Vector& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Vector cross(const Vector& a, const Vector& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-          a[0] * b[1] - a[1] * b[0]};
-}
-
-Vector normalised(const Vector& v) {
-  const double length = std::sqrt(dot(v, v));
-  return {v[0] / length, v[1] / length, v[2] / length};
-}
 
 Colour over(const Colour& top, const Colour& below) {
   const double a = top.a + below.a * (1 - top.a);

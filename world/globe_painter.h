@@ -1,6 +1,6 @@
 // Paints a textured globe into a small picture on the processor: the
 // turning Sun of the info box, the globe of the maps' credit emblem, and
-// the body portraits until the engine draws them.
+// the body portraits where the engine cannot draw them.
 #pragma once
 
 #include <QImage>

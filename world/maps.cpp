@@ -30,15 +30,6 @@ double saturation(QRgb pixel) {
   return high == 0 ? 0 : double(high - low) / high;
 }
 
-double smoothstep(double edge0, double edge1, double x) {
-  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-  return t * t * (3 - 2 * t);
-}
-
-int channel(double value) {
-  return std::clamp(int(std::lround(value)), 0, 255);
-}
-
 QRgb scaled(QRgb pixel, double factor) {
   return qRgba(channel(qRed(pixel) * factor), channel(qGreen(pixel) * factor),
                channel(qBlue(pixel) * factor), qAlpha(pixel));
@@ -147,7 +138,7 @@ class DrawnMilkyWay {
     clumps_.SetSeed(41);
     clumps_.SetOctaveCount(4);
   }
-  QRgb at(const Direction& d) const {
+  QRgb at(const Vector& d) const {
     const double height = dot(d, galacticPole_);
     const double band = std::exp(-height * height / 0.012);
     const double bulge = std::exp(-(1 - dot(d, galacticCentre_)) * 6);
@@ -157,16 +148,13 @@ class DrawnMilkyWay {
   }
 
  private:
-  static double dot(const Direction& a, const Direction& b) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-  }
-  static Direction equatorial(double rightAscension, double declination) {
+  static Vector equatorial(double rightAscension, double declination) {
     const double ra = rightAscension * kPi / 180, dec = declination * kPi / 180;
     return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra),
             std::sin(dec)};
   }
-  const Direction galacticPole_ = equatorial(192.859, 27.128);
-  const Direction galacticCentre_ = equatorial(266.405, -28.936);
+  const Vector galacticPole_ = equatorial(192.859, 27.128);
+  const Vector galacticCentre_ = equatorial(266.405, -28.936);
   noise::module::Perlin clumps_;
 };
 
@@ -176,8 +164,8 @@ class SkyGlow {
  public:
   explicit SkyGlow(std::optional<QImage> milkyWay)
       : milkyWay_(std::move(milkyWay)) {}
-  QRgb at(const Direction& world) const {
-    const Direction equatorial = equatorialFromWorld(world);
+  QRgb at(const Vector& world) const {
+    const Vector equatorial = equatorialFromWorld(world);
     if (!milkyWay_) return drawn_.at(equatorial);
     const auto [u, v] = skyMapPoint(equatorial);
     const Colour c = sampleMap(*milkyWay_, u, v);
@@ -202,8 +190,8 @@ void drawStars(std::vector<QImage>& faces, const SkyGlow& glow, int seed) {
     const double height = random.between(-1, 1);
     const double around = random.between(0, 2 * kPi);
     const double across = std::sqrt(1 - height * height);
-    const Direction d{across * std::cos(around), across * std::sin(around),
-                      height};
+    const Vector d{across * std::cos(around), across * std::sin(around),
+                   height};
     const double milkyWay = std::min(1.0, 4 * lightness(glow.at(d)));
     if (random.unit() > 0.3 + 0.7 * milkyWay) continue;
     const double brightness = 0.2 + 0.8 * std::pow(random.unit(), 5);

@@ -9,17 +9,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-using Vector = std::array<double, 3>;
-
-double dot(const Vector& a, const Vector& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Vector cross(const Vector& a, const Vector& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-          a[0] * b[1] - a[1] * b[0]};
-}
-
 // A face of the sky's cube: the direction through its middle and the one
 // that is up on its map; right is centre x up, as for a viewer looking out
 // along the centre.
@@ -110,18 +99,17 @@ Mesh globe(double radius, int segments, int rings, Pole pole) {
                     });
 }
 
-std::array<double, 3> skyFaceDirection(int face, double u, double v) {
+Vector skyFaceDirection(int face, double u, double v) {
   const CubeFace& f = kCubeFaces[face];
   const Vector right = cross(f.centre, f.up);
   Vector d{};
   for (int i = 0; i < 3; ++i) {
     d[i] = f.centre[i] + (2 * u - 1) * right[i] + (1 - 2 * v) * f.up[i];
   }
-  const double length = std::sqrt(dot(d, d));
-  return {d[0] / length, d[1] / length, d[2] / length};
+  return normalised(d);
 }
 
-SkyFacePoint skyFacePoint(const std::array<double, 3>& direction) {
+SkyFacePoint skyFacePoint(const Vector& direction) {
   int face = 0;
   double best = -1;
   for (int f = 0; f < kSkyFaces; ++f) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "world/vectors.h"
+
 namespace world {
 
 struct Mesh {
@@ -34,13 +36,13 @@ Mesh globe(double radius, int segments, int rings, Pole pole);
 // the right way round, u to the right and v down.
 inline constexpr int kSkyFaces = 6;
 // The direction through point (u, v) of face `face`'s map, a unit vector.
-std::array<double, 3> skyFaceDirection(int face, double u, double v);
+Vector skyFaceDirection(int face, double u, double v);
 // The face whose map shows `direction`, and the point (u, v) where.
 struct SkyFacePoint {
   int face;
   double u, v;
 };
-SkyFacePoint skyFacePoint(const std::array<double, 3>& direction);
+SkyFacePoint skyFacePoint(const Vector& direction);
 // One face as a grid of `cells` x `cells` squares, facing the centre.
 Mesh skyFace(int face, double radius, int cells);
 

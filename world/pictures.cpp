@@ -14,6 +14,7 @@
 #include "world/globe_painter.h"
 #include "world/portraits.h"
 #include "world/random.h"
+#include "world/sampling.h"
 #include "world/sun_gif.h"
 
 namespace world {
@@ -21,10 +22,6 @@ namespace world {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-int channel(double value) {
-  return std::clamp(int(std::lround(value)), 0, 255);
-}
 
 QRgb added(QRgb pixel, QRgb tint, double level) {
   return qRgb(channel(qRed(pixel) + qRed(tint) * level),

@@ -23,7 +23,6 @@ extern const std::vector<Picture> kCredits;     // credit1..3
 inline constexpr Picture kLines{"lines.png", {115, 146}};
 inline constexpr Picture kIcon{"icon.png", {32, 32}};
 inline constexpr QSize kPortraitSize{150, 112};
-inline constexpr QSize kSunGifSize{24, 24};
 
 // The portrait files and the bodies they show, in the window's order.
 struct Portrait {
@@ -47,9 +46,9 @@ QImage windowIcon();
 // solid). Drawn by us, after no one's logo.
 std::vector<QImage> creditEmblems(MapMaker& maps);
 
-// A body seen lit from the side on a star background, drawn on the
-// processor from its detailed map: the stand-in until the engine draws the
-// portraits.
+// A body seen lit from the side on a star background, painted on the
+// processor from its map: the portraits where no OpenGL context can be made
+// for the engine to draw them.
 QImage paintedPortrait(MapMaker& maps, const std::string& node);
 
 // Writes every picture into `folder`; the portraits are drawn by the engine

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "world/parallel.h"
+#include "world/sampling.h"
 
 namespace world {
 
@@ -26,11 +27,6 @@ Point spherePoint(int column, int row, QSize size) {
   return {std::cos(latitude) * std::cos(longitude),
           std::cos(latitude) * std::sin(longitude), std::sin(latitude),
           latitude};
-}
-
-double smoothstep(double edge0, double edge1, double x) {
-  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-  return t * t * (3 - 2 * t);
 }
 
 QRgb mix(QRgb a, QRgb b, double t) {

@@ -31,13 +31,13 @@ Colour sampleMap(const QImage& map, double u, double v) {
   return sum;
 }
 
-Direction equatorialFromWorld(const Direction& world) {
+Vector equatorialFromWorld(const Vector& world) {
   const double tilt = kObliquityDegrees * std::numbers::pi / 180;
   const double c = std::cos(tilt), s = std::sin(tilt);
   return {world[0], c * world[1] - s * world[2], s * world[1] + c * world[2]};
 }
 
-std::array<double, 2> skyMapPoint(const Direction& equatorial) {
+std::array<double, 2> skyMapPoint(const Vector& equatorial) {
   const double rightAscension = std::atan2(equatorial[1], equatorial[0]);
   const double declination = std::asin(std::clamp(equatorial[2], -1.0, 1.0));
   const double u = 0.25 - rightAscension / (2 * std::numbers::pi);
