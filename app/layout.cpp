@@ -203,6 +203,9 @@ void TForm1::buildInfoBox() {
   whiteOnBlack.setColor(QPalette::WindowText, Qt::white);
   GBobj->setPalette(whiteOnBlack);
   GBobj->setAutoFillBackground(true);
+  // The platform draws a group box frame in a shade of the background,
+  // which on black leaves it unseen: the box takes the selector's frame.
+  GBobj->setStyleSheet(ui::frameStyle(ui::RadioGroup::Frame::ThreeD));
   bigstars =
       makePicture(GBobj, "bigstars", {4, 15, 200, 170}, "bigstars.png", false);
   sun = makePicture(GBobj, "sun", {59, 20, 117, 105}, "sun.gif", true);
@@ -244,6 +247,10 @@ void TForm1::buildInfoBox() {
   rolltext = makeTextBox(GBobj, "rolltext", {8, 33, 113, 153}, "...",
                          sansFont(11, true));
   Name = makeLabel(GBobj, "Name", {8, 16}, "...", sansFont(13, true));
+  // Under a style sheet the box's palette no longer reaches its labels.
+  for (QLabel* label : GBobj->findChildren<QLabel*>()) {
+    label->setPalette(whiteOnBlack);
+  }
 }
 
 void TForm1::buildPreferences() {

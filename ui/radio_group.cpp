@@ -6,11 +6,7 @@
 #include <algorithm>
 
 namespace ui {
-namespace {
 
-// White on black, as every group of the window. Flat: a single line;
-// three-dimensional: an etched (lowered, then raised) frame. The caption
-// sits on the frame's top line.
 QString frameStyle(RadioGroup::Frame frame) {
   const char* border = frame == RadioGroup::Frame::Flat ? "1px solid #808080"
                                                         : "2px groove #a0a0a0";
@@ -18,12 +14,20 @@ QString frameStyle(RadioGroup::Frame frame) {
              "QGroupBox { border: %1; margin-top: 6px; color: white;"
              " background-color: black; }"
              "QRadioButton { color: white; }"
+             // The platform's indicator draws its dot in the text colour on
+             // a white well, which white text makes invisible.
+             "QRadioButton::indicator { width: 9px; height: 9px;"
+             " border: 1px solid #c0c0c0; border-radius: 5px;"
+             " background-color: black; }"
+             "QRadioButton::indicator:checked { background-color:"
+             " qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,"
+             " stop:0 white, stop:0.5 white, stop:0.6 black, stop:1 black); }"
+             "QRadioButton::indicator:disabled { border-color: #707070; }"
+             "QRadioButton:disabled { color: #a0a0a0; }"
              "QGroupBox::title { subcontrol-origin: margin; left: 7px;"
              " padding: 0px; }")
       .arg(border);
 }
-
-}  // namespace
 
 RadioGroup::RadioGroup(QWidget* parent, const QString& caption,
                        const QStringList& items, int columns, Frame frame)

@@ -44,4 +44,9 @@ class RadioGroup : public QGroupBox {
   std::function<void()> onClick_;
 };
 
+// The look of a white-on-black group box and its radio buttons. Flat: a
+// single line; three-dimensional: an etched (lowered, then raised) frame.
+// The caption sits on the frame's top line.
+QString frameStyle(RadioGroup::Frame frame);
+
 }  // namespace ui
