@@ -307,7 +307,7 @@ QImage paintedPortrait(MapMaker& maps, const std::string& node) {
                        .radius = ringed ? 29.0 : 44.0,
                        .tilt = bodyTiltRadians(node),
                        .lean = ringed ? 0.38 : 0.15,
-                       .light = std::array{-1.0, 0.15, 0.45}};
+                       .light = std::array{1.0, 0.15, 0.45}};
   const QImage surface = maps.surface(b, {1024, 512});
   std::optional<QImage> clouds;
   if (node == "tellus") clouds = maps.tellusClouds({1024, 512});

@@ -46,7 +46,7 @@ QImage windowIcon();
 // solid). Drawn by us, after no one's logo.
 std::vector<QImage> creditEmblems(MapMaker& maps);
 
-// A body seen lit from the side on a star background, painted on the
+// A body seen lit from the right on a star background, painted on the
 // processor from its map: the portraits where no OpenGL context can be made
 // for the engine to draw them.
 QImage paintedPortrait(MapMaker& maps, const std::string& node);

@@ -98,8 +98,9 @@ class PortraitStudio {
       if (node == c.planet) place(c.object, x, y, z, c.below);
     }
     engine_.objectRotateY(objectNamed(node), 90 - tiltOf(node), 1);
-    // Seen from behind `across`, a little towards the Sun and from above:
-    // the Sun lights the body from the left, most of the face in light.
+    // Seen from the `across` side, a little towards the Sun and from above:
+    // the Sun lights the body from the right, the side the info box leaves
+    // uncovered by its text, most of the face in light.
     // The engine's field of view spans the picture's width.
     const double halfWidth = kFieldOfView / 2 * kPi / 180;
     const double halfHeight = std::atan(
@@ -109,10 +110,10 @@ class PortraitStudio {
         std::sin(node == "saturn" ? halfWidth * 0.92 : halfHeight * kFill);
     const double bearing = 20 * kPi / 180, height = 12 * kPi / 180;
     const double towardsSun = distance * std::sin(bearing) * std::cos(height);
-    const double behind = distance * std::cos(bearing) * std::cos(height);
+    const double aside = distance * std::cos(bearing) * std::cos(height);
     engine_.cameraSetLocation(camera_,
-                              x - towardsSun * out[0] - behind * across[0],
-                              y - towardsSun * out[1] - behind * across[1],
+                              x - towardsSun * out[0] + aside * across[0],
+                              y - towardsSun * out[1] + aside * across[1],
                               z + distance * std::sin(height));
     engine_.cameraPointAt(camera_, x, y, z);
     if (engine_.render(kPortraitWindow, camera_) == 0) {

@@ -1,6 +1,6 @@
 // The body portraits of the info box, drawn by our engine from the
 // detailed world in a headless OpenGL context: each body alone, lit from
-// the side by the Sun's light, on the world's own star background.
+// the right by the Sun's light, on the world's own star background.
 #pragma once
 
 #include <QImage>

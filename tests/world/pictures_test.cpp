@@ -47,15 +47,29 @@ TEST(PicturesTest, EveryPictureHasTheSizeTheWindowLaysItOutAt) {
   }
 }
 
+// The mean of the brightest channel over a block: a lit ocean counts as
+// bright as lit land.
+double meanValue(const QImage& image, const QRect& block) {
+  double sum = 0;
+  for (int y = block.top(); y <= block.bottom(); ++y) {
+    for (int x = block.left(); x <= block.right(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      sum += std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+    }
+  }
+  return sum / (block.width() * block.height());
+}
+
 // The body stands in the middle on a dark sky with its sunlit side to the
-// left: the border is dark, and in the picture's upper third (above any
-// ring, which is lit on both sides) the bright pixels gather left of the
-// middle.
+// right, where the info box's text leaves it uncovered. In a band across
+// the middle, within 30 pixels of the centre (inside every body's disc and
+// clear of Saturn's ring), the right third is in daylight and the left
+// third in the night.
 TEST(PicturesTest, EachPortraitShowsItsBodyLitFromTheSide) {
   for (const char* file : kPortraits) {
     SCOPED_TRACE(file);
     const QImage portrait = picture(file);
-    ASSERT_FALSE(portrait.isNull());
+    ASSERT_EQ(portrait.size(), QSize(150, 112));
     std::vector<int> border;
     for (int x = 0; x < portrait.width(); ++x) {
       border.push_back(qGray(portrait.pixel(x, 0)));
@@ -63,26 +77,11 @@ TEST(PicturesTest, EachPortraitShowsItsBodyLitFromTheSide) {
     }
     std::nth_element(border.begin(), border.begin() + border.size() / 2,
                      border.end());
-    const int sky = border[border.size() / 2];
-    int bright = 0;
-    double brightX = 0;
-    // A pixel of the body is bright with its four neighbours (a star is not).
-    auto lit = [&](int x, int y) {
-      return qGray(portrait.pixel(x, y)) > sky + 40;
-    };
-    for (int y = 1; y < portrait.height() / 3; ++y) {
-      for (int x = 1; x + 1 < portrait.width(); ++x) {
-        if (lit(x, y) && lit(x - 1, y) && lit(x + 1, y) && lit(x, y - 1) &&
-            lit(x, y + 1)) {
-          ++bright;
-          brightX += x;
-        }
-      }
-    }
-    EXPECT_LT(sky, 50) << "the sky is dark";
-    ASSERT_GT(bright, 100) << "the lit body reaches up there";
-    EXPECT_LT(brightX / bright, portrait.width() / 2.0 - 3)
-        << "the light falls from the left";
+    EXPECT_LT(border[border.size() / 2], 50) << "the sky is dark";
+    const int top = portrait.height() / 2 - 10;
+    const double night = meanValue(portrait, {45, top, 20, 20});
+    const double day = meanValue(portrait, {85, top, 20, 20});
+    EXPECT_GT(day, 1.5 * night + 10) << "day " << day << ", night " << night;
   }
 }
 
