@@ -78,8 +78,9 @@ bool isShell(const World& world, const ObjectNode& node) {
 }
 
 // A camera that has come inside an object's clearance goes back out along
-// the line from the object's centre to where it came from, so a step that
-// would cross the body stops on the near side.
+// the line from the object's centre, so it slides round a body that is in
+// its way; a step that would have crossed the centre stops on the side it
+// came from.
 void keepClear(const Scene& scene, SceneCamera& camera,
                const glm::dvec3& cameFrom) {
   for (size_t i = 0; i < scene.objects.size(); ++i) {
@@ -94,8 +95,8 @@ void keepClear(const Scene& scene, SceneCamera& camera,
     if (clearance == 0 || glm::length(camera.location - centre) >= clearance) {
       continue;
     }
-    glm::dvec3 away = cameFrom - centre;
-    if (glm::length(away) == 0) away = camera.location - centre;
+    glm::dvec3 away = camera.location - centre;
+    if (glm::dot(away, cameFrom - centre) <= 0) away = cameFrom - centre;
     const glm::dvec3 outwards =
         glm::length(away) > 0 ? glm::normalize(away) : glm::dvec3(0, 0, 1);
     camera.location = centre + outwards * clearance;

@@ -9,22 +9,30 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/gl/shaders.h"
-
 namespace engine::gl {
+
+// What the camera sees of a frame: objects outside it, or smaller than a
+// fraction of a pixel, are not drawn.
+struct Sight {
+  glm::dmat4 view;
+  double tanHalfWidth, tanHalfHeight;
+  double pixelsPerTan;  // half the frame's height over tanHalfHeight
+};
+
 namespace {
 
 constexpr int kEnhancedSamples = 4;
-constexpr float kAnisotropy = 4.0f;
 // Glm's float maths would lose a moon's surface at six million units out;
 // the view is therefore made in double and only the camera-relative result
 // goes to the GPU.
 constexpr double kMinNear = 0.01;
 constexpr double kMaxNear = 1e5;
+// A body smaller than this on the screen would not colour a pixel.
+constexpr double kSmallestPixels = 0.3;
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, std::initializer_list<const char*> sources) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  glShaderSource(shader, GLsizei(sources.size()), sources.begin(), nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -93,50 +101,95 @@ glm::dmat4 viewOf(const SceneCamera& camera) {
          glm::translate(glm::dmat4(1.0), -camera.location);
 }
 
+// Whether a sphere at `centre` (view space, looking along -z) shows in the
+// frame by at least a part of a pixel.
+bool inSight(const Sight& sight, const glm::dvec3& centre, double radius) {
+  const double depth = -centre.z;
+  if (depth + radius <= 0) return false;
+  if (depth > radius && radius / depth * sight.pixelsPerTan < kSmallestPixels) {
+    return false;
+  }
+  const auto outside = [&](double across, double tanHalf) {
+    // Distance from the frustum's side plane, outwards positive.
+    const double cosHalf = 1 / std::sqrt(1 + tanHalf * tanHalf);
+    return (std::abs(across) - depth * tanHalf) * cosHalf > radius;
+  };
+  return !outside(centre.x, sight.tanHalfWidth) &&
+         !outside(centre.y, sight.tanHalfHeight);
+}
+
+// The coarsest level that still looks round at the size the body is seen.
+int detailLevel(double radius, double depth, double pixelsPerTan) {
+  constexpr double kSmallestRadius[kDetailLevels] = {120, 30, 8, 0};
+  const double pixels =
+      depth > radius ? radius / depth * pixelsPerTan : kSmallestRadius[0];
+  int level = 0;
+  while (level + 1 < kDetailLevels && pixels < kSmallestRadius[level]) {
+    ++level;
+  }
+  return level;
+}
+
 int frameSide(int side, double scale) {
   return std::max(1, int(std::lround(side * scale)));
 }
 
 }  // namespace
 
-bool Renderer::ensureProgram() {
-  if (program_ != 0) return true;
-  if (programFailed_) return false;
-  programFailed_ = true;
-  const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (vertex == 0 || fragment == 0) return false;
+GLuint link(GLuint vertex, GLuint fragment) {
   const GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
   glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     std::fprintf(stderr, "GL engine: shader does not link\n");
     glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+bool Renderer::ensurePrograms() {
+  if (programs_[0].name != 0) return true;
+  if (programFailed_) return false;
+  programFailed_ = true;
+  const GLuint vertex = compile(GL_VERTEX_SHADER, {kVertexShader});
+  if (vertex == 0) return false;
+  for (int variant = 0; variant < kShaderVariants; ++variant) {
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER,
+                {kFragmentVersion, kVariantDefines[variant], kFragmentShader});
+    const GLuint program = fragment != 0 ? link(vertex, fragment) : 0;
+    if (fragment != 0) glDeleteShader(fragment);
+    if (program == 0) break;
+    const auto at = [&](const char* name) {
+      return glGetUniformLocation(program, name);
+    };
+    programs_[variant] = {
+        program,
+        {at("modelView"), at("projection"), at("normalMatrix"), at("baseColor"),
+         at("baseTexture"), at("emissive"), at("emissiveTexture"),
+         at("lightCount"), at("lightPosition"), at("lightColor"),
+         at("doubleSided"), at("alphaCutoff"), at("atmosphere"),
+         at("softTerminator")}};
+    glUseProgram(program);
+    glUniform1i(programs_[variant].uniforms.baseTexture, 0);
+    glUniform1i(programs_[variant].uniforms.emissiveTexture, 1);
+  }
+  glDeleteShader(vertex);
+  if (programs_[kShaderVariants - 1].name == 0) {
+    for (Program& program : programs_) {
+      if (program.name != 0) glDeleteProgram(program.name);
+      program = Program();
+    }
     return false;
   }
-  program_ = program;
   programFailed_ = false;
-  const auto at = [&](const char* name) {
-    return glGetUniformLocation(program, name);
-  };
-  uniforms_ = {at("modelView"),       at("projection"),    at("normalMatrix"),
-               at("baseColor"),       at("baseTexture"),   at("emissive"),
-               at("emissiveTexture"), at("lightCount"),    at("lightPosition"),
-               at("lightColor"),      at("doubleSided"),   at("alphaCutoff"),
-               at("atmosphere"),      at("softTerminator")};
-  glUseProgram(program);
-  glUniform1i(uniforms_.baseTexture, 0);
-  glUniform1i(uniforms_.emissiveTexture, 1);
   reversedDepth_ =
       epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-  anisotropic_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                 epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
   white_ = solidTexture(255);
   black_ = solidTexture(0);
   return true;
@@ -206,10 +259,6 @@ void Renderer::applyFiltering(bool enhanced) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     enhanced ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (anisotropic_) {
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                      enhanced ? kAnisotropy : 1.0f);
-    }
   }
 }
 
@@ -275,7 +324,9 @@ void Renderer::releaseFrameBuffers() {
 void Renderer::release() {
   releaseWorld();
   releaseFrameBuffers();
-  if (program_ != 0) glDeleteProgram(program_);
+  for (const Program& program : programs_) {
+    if (program.name != 0) glDeleteProgram(program.name);
+  }
   for (GLuint* texture : {&white_, &black_}) {
     if (*texture != 0) glDeleteTextures(1, texture);
   }
@@ -283,7 +334,8 @@ void Renderer::release() {
 }
 
 void Renderer::abandon() {
-  program_ = 0;
+  for (Program& program : programs_) program = Program();
+  current_ = nullptr;
   programFailed_ = false;
   vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
   white_ = black_ = 0;
@@ -293,7 +345,7 @@ void Renderer::abandon() {
   frame_ = FrameBuffers();
 }
 
-void Renderer::collect(const Scene& scene, const glm::dvec3& eye) {
+void Renderer::collect(const Scene& scene, const Sight& sight) {
   for (auto* list : {&opaque_, &blended_, &glows_, &backgrounds_}) {
     list->clear();
   }
@@ -302,14 +354,20 @@ void Renderer::collect(const Scene& scene, const glm::dvec3& eye) {
     const ObjectNode& node = world.objects[i];
     if (!scene.objects[i].enabled || node.mesh < 0) continue;
     const Mesh& mesh = world.meshes[node.mesh];
-    const double distance =
-        glm::length(glm::dvec3(scene.placements[i][3]) - eye);
+    const glm::dvec3 centre(sight.view * scene.placements[i][3]);
+    const double distance = glm::length(centre);
+    const double radius = scene.worldRadius(int(i));
+    if (!node.background && !inSight(sight, centre, radius)) continue;
+    const int level = node.background
+                          ? 0
+                          : detailLevel(radius, -centre.z, sight.pixelsPerTan);
     for (uint32_t p = 0; p < mesh.primitiveCount; ++p) {
       const uint32_t primitive = mesh.firstPrimitive + p;
       const int material = world.primitives[primitive].material;
-      const bool blend = material >= 0 && world.materials[material].alphaMode ==
-                                              AlphaMode::kBlend;
-      const DrawItem item{int(i), primitive, distance};
+      // Cut-outs go with the see-through layers (see the shader).
+      const bool blend = material >= 0 && world.materials[material].alphaMode !=
+                                              AlphaMode::kOpaque;
+      const DrawItem item{int(i), primitive, distance, level};
       if (node.background) {
         backgrounds_.push_back(item);
       } else if (node.billboard) {
@@ -319,6 +377,11 @@ void Renderer::collect(const Scene& scene, const glm::dvec3& eye) {
       }
     }
   }
+  // Near to far, so hidden surfaces fail the depth test before shading.
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const DrawItem& a, const DrawItem& b) {
+              return a.distance < b.distance;
+            });
   // Far to near, so each see-through layer blends over what lies behind it.
   std::sort(blended_.begin(), blended_.end(),
             [](const DrawItem& a, const DrawItem& b) {
@@ -327,7 +390,8 @@ void Renderer::collect(const Scene& scene, const glm::dvec3& eye) {
 }
 
 void Renderer::drawItem(const Scene& scene, const DrawItem& item,
-                        const glm::dmat4& modelView, bool enhanced,
+                        const glm::dmat4& modelView,
+                        const glm::mat4& projection, bool enhanced,
                         double atmosphereIntensity) {
   const World& world = *scene.world;
   const Primitive& primitive = world.primitives[item.primitive];
@@ -336,21 +400,6 @@ void Renderer::drawItem(const Scene& scene, const DrawItem& item,
                                  ? world.materials[primitive.material]
                                  : kDefaultMaterial;
   const ObjectNode& node = world.objects[item.object];
-  const glm::mat4 placed(modelView);
-  glUniformMatrix4fv(uniforms_.modelView, 1, GL_FALSE, glm::value_ptr(placed));
-  const glm::mat3 normals(glm::inverseTranspose(glm::dmat3(modelView)));
-  glUniformMatrix3fv(uniforms_.normalMatrix, 1, GL_FALSE,
-                     glm::value_ptr(normals));
-  glUniform4fv(uniforms_.baseColor, 1, glm::value_ptr(material.baseColor));
-  glUniform3fv(uniforms_.emissive, 1, glm::value_ptr(material.emissive));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, material.baseColorTexture >= 0
-                                   ? textures_[material.baseColorTexture]
-                                   : white_);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, material.emissiveTexture >= 0
-                                   ? textures_[material.emissiveTexture]
-                                   : black_);
   int lights = 0;
   const bool lit = !material.unlit && !node.background && !node.billboard;
   for (size_t l = 0; lit && l < scene.lights.size(); ++l) {
@@ -360,38 +409,63 @@ void Renderer::drawItem(const Scene& scene, const DrawItem& item,
     lightColors_[lights] = scene.lights[l].color;
     ++lights;
   }
-  glUniform1i(uniforms_.lightCount, lights);
-  glUniform3fv(uniforms_.lightPosition, kMaxLightsPerObject,
-               glm::value_ptr(lightPositions_[0]));
-  glUniform3fv(uniforms_.lightColor, kMaxLightsPerObject,
-               glm::value_ptr(lightColors_[0]));
-  glUniform1i(uniforms_.doubleSided, material.doubleSided);
-  glUniform1f(uniforms_.alphaCutoff, material.alphaMode == AlphaMode::kMask
-                                         ? material.alphaCutoff
-                                         : -1.0f);
   // The program's intensity of 0.01 is a full-strength rim.
   const float rim = enhanced && node.hasAtmosphere
                         ? float(std::clamp(atmosphereIntensity * 100, 0.0, 4.0))
                         : 0.0f;
-  glUniform4f(uniforms_.atmosphere, node.atmosphere.r, node.atmosphere.g,
+  const Program& program = programs_[(lights > 0 ? kVariantLit : 0) |
+                                     (rim > 0 ? kVariantAtmosphere : 0)];
+  if (current_ != &program) {
+    glUseProgram(program.name);
+    current_ = &program;
+  }
+  const Uniforms& uniforms = program.uniforms;
+  glUniformMatrix4fv(uniforms.projection, 1, GL_FALSE,
+                     glm::value_ptr(projection));
+  glUniform1i(uniforms.softTerminator, enhanced);
+  const glm::mat4 placed(modelView);
+  glUniformMatrix4fv(uniforms.modelView, 1, GL_FALSE, glm::value_ptr(placed));
+  const glm::mat3 normals(glm::inverseTranspose(glm::dmat3(modelView)));
+  glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE,
+                     glm::value_ptr(normals));
+  glUniform4fv(uniforms.baseColor, 1, glm::value_ptr(material.baseColor));
+  glUniform3fv(uniforms.emissive, 1, glm::value_ptr(material.emissive));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, material.baseColorTexture >= 0
+                                   ? textures_[material.baseColorTexture]
+                                   : white_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, material.emissiveTexture >= 0
+                                   ? textures_[material.emissiveTexture]
+                                   : black_);
+  glUniform1i(uniforms.lightCount, lights);
+  glUniform3fv(uniforms.lightPosition, kMaxLightsPerObject,
+               glm::value_ptr(lightPositions_[0]));
+  glUniform3fv(uniforms.lightColor, kMaxLightsPerObject,
+               glm::value_ptr(lightColors_[0]));
+  glUniform1i(uniforms.doubleSided, material.doubleSided);
+  glUniform1f(uniforms.alphaCutoff, material.alphaMode == AlphaMode::kMask
+                                        ? material.alphaCutoff
+                                        : -1.0f);
+  glUniform4f(uniforms.atmosphere, node.atmosphere.r, node.atmosphere.g,
               node.atmosphere.b, rim);
   if (material.doubleSided || node.background || node.billboard) {
     glDisable(GL_CULL_FACE);
   } else {
     glEnable(GL_CULL_FACE);
   }
-  glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(primitive.indexCount),
-                           GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(
-                               size_t(primitive.firstIndex) * sizeof(uint32_t)),
-                           primitive.baseVertex);
+  const IndexRange& range = primitive.levels[item.level];
+  glDrawElementsBaseVertex(
+      GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
+      reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)),
+      primitive.baseVertex);
 }
 
 bool Renderer::draw(const Scene& scene, int camera,
                     const FrameSettings& settings, const Target& target) {
   while (glGetError() != GL_NO_ERROR) {
   }
-  if (!ensureProgram()) return false;
+  if (!ensurePrograms()) return false;
   if (!worldUploaded_) {
     releaseWorld();
     uploadWorld(*scene.world);
@@ -411,7 +485,11 @@ bool Renderer::draw(const Scene& scene, int camera,
 
   const SceneCamera& eye = scene.cameras[camera];
   const glm::dmat4 view = viewOf(eye);
-  collect(scene, eye.location);
+  const double aspect = double(width) / height;
+  const double fovY = verticalFieldOfView(eye.fieldOfViewDegrees, aspect);
+  const double tanHalfHeight = std::tan(fovY / 2);
+  collect(scene, Sight{view, tanHalfHeight * aspect, tanHalfHeight,
+                       height / 2.0 / tanHalfHeight});
   viewLights_.clear();
   for (const SceneLight& light : scene.lights) {
     viewLights_.push_back(glm::vec3(view * glm::dvec4(light.position, 1.0)));
@@ -427,8 +505,6 @@ bool Renderer::draw(const Scene& scene, int camera,
     }
   }
   const double near = std::clamp(nearest * 0.5, kMinNear, kMaxNear);
-  const double aspect = double(width) / height;
-  const double fovY = verticalFieldOfView(eye.fieldOfViewDegrees, aspect);
   const glm::mat4 projection =
       reversedDepth_ ? reversedProjection(fovY, aspect, near)
                      : glm::mat4(glm::perspective(
@@ -444,33 +520,30 @@ bool Renderer::draw(const Scene& scene, int camera,
   glClearColor(0, 0, 0, 1);
   glClearDepth(reversedDepth_ ? 0.0 : 1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glUseProgram(program_);
+  current_ = nullptr;
   glBindVertexArray(vertexArray_);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
   if (samples > 0) glEnable(GL_MULTISAMPLE);
 
-  drawBackground(scene, view, projection);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
-  glUniformMatrix4fv(uniforms_.projection, 1, GL_FALSE,
-                     glm::value_ptr(projection));
-  glUniform1i(uniforms_.softTerminator, settings.enhanced);
   glDisable(GL_BLEND);
   for (const DrawItem& item : opaque_) {
-    drawItem(scene, item, view * scene.placements[item.object],
+    drawItem(scene, item, view * scene.placements[item.object], projection,
              settings.enhanced, settings.atmosphereIntensity);
   }
+  drawBackground(scene, view, fovY, aspect);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // The frame stays opaque: a window may show its alpha.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   for (const DrawItem& item : blended_) {
-    drawItem(scene, item, view * scene.placements[item.object],
+    drawItem(scene, item, view * scene.placements[item.object], projection,
              settings.enhanced, settings.atmosphereIntensity);
   }
   // A glow faces the camera and adds its light to what lies behind it.
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   for (const DrawItem& item : glows_) {
     const glm::dmat4& placement = scene.placements[item.object];
     const glm::dvec3 centre(view * placement[3]);
@@ -479,7 +552,7 @@ bool Renderer::draw(const Scene& scene, int camera,
                    glm::dvec3(glm::length(glm::dvec3(placement[0])),
                               glm::length(glm::dvec3(placement[1])),
                               glm::length(glm::dvec3(placement[2]))));
-    drawItem(scene, item, facing, settings.enhanced,
+    drawItem(scene, item, facing, projection, settings.enhanced,
              settings.atmosphereIntensity);
   }
   present(target);
@@ -488,30 +561,28 @@ bool Renderer::draw(const Scene& scene, int camera,
 }
 
 // The star sphere stays centred on the camera and behind everything: only
-// the camera's turn applies to it, and it writes no depth.
+// the camera's turn applies to it. Drawn after the opaque bodies at the far
+// end of the depth range, it is shaded only where no body covers it.
 void Renderer::drawBackground(const Scene& scene, const glm::dmat4& view,
-                              const glm::mat4& projection) {
+                              double fovY, double aspect) {
   if (backgrounds_.empty()) return;
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(reversedDepth_ ? GL_GEQUAL : GL_LEQUAL);
+  glDepthRange(reversedDepth_ ? 0 : 1, reversedDepth_ ? 0 : 1);
   glm::dmat4 turn = view;
   turn[3] = glm::dvec4(0, 0, 0, 1);
-  glm::mat4 starProjection = projection;
-  if (!reversedDepth_) {
-    // A near plane fitted to the bodies could cut the sphere off.
-    const float f = projection[1][1];
-    starProjection =
-        glm::perspective(2 * std::atan(1 / f),
-                         projection[1][1] / projection[0][0], 0.001f, 1e9f);
-  }
-  glUniformMatrix4fv(uniforms_.projection, 1, GL_FALSE,
-                     glm::value_ptr(starProjection));
-  glUniform1i(uniforms_.softTerminator, 0);
   for (const DrawItem& item : backgrounds_) {
+    const double radius = std::max(scene.worldRadius(item.object), 1e-3);
+    const glm::mat4 projection =
+        reversedDepth_
+            ? glm::perspectiveZO(fovY, aspect, radius * 1e-3, radius * 10)
+            : glm::perspectiveNO(fovY, aspect, radius * 1e-3, radius * 10);
     glm::dmat4 around = scene.placements[item.object];
     around[3] = glm::dvec4(0, 0, 0, 1);
-    drawItem(scene, item, turn * around, false, 0);
+    drawItem(scene, item, turn * around, projection, false, 0);
   }
+  glDepthRange(0, 1);
+  glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
 }
 
 void Renderer::present(const Target& target) {

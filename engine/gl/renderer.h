@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/gl/scene.h"
+#include "engine/gl/shaders.h"
 
 namespace engine::gl {
 
@@ -25,6 +26,8 @@ struct Target {
   int width = 0;
   int height = 0;
 };
+
+struct Sight;
 
 class Renderer {
  public:
@@ -47,11 +50,16 @@ class Renderer {
     int object;
     uint32_t primitive;
     double distance;
+    int level;  // of detail, see world.h
   };
   struct Uniforms {
     int modelView, projection, normalMatrix, baseColor, baseTexture, emissive,
         emissiveTexture, lightCount, lightPosition, lightColor, doubleSided,
         alphaCutoff, atmosphere, softTerminator;
+  };
+  struct Program {
+    uint32_t name = 0;
+    Uniforms uniforms{};
   };
   struct FrameBuffers {
     int width = 0, height = 0, samples = -1;
@@ -59,27 +67,26 @@ class Renderer {
     uint32_t resolveFramebuffer = 0, resolveColor = 0;
   };
 
-  bool ensureProgram();
+  bool ensurePrograms();
   void uploadWorld(const World& world);
   void releaseWorld();
   void applyFiltering(bool enhanced);
   bool ensureFrameBuffers(int width, int height, int samples);
   void releaseFrameBuffers();
-  void collect(const Scene& scene, const glm::dvec3& eye);
+  void collect(const Scene& scene, const Sight& sight);
   void drawItem(const Scene& scene, const DrawItem& item,
-                const glm::dmat4& modelView, bool enhanced,
-                double atmosphereIntensity);
-  void drawBackground(const Scene& scene, const glm::dmat4& view,
-                      const glm::mat4& projection);
+                const glm::dmat4& modelView, const glm::mat4& projection,
+                bool enhanced, double atmosphereIntensity);
+  void drawBackground(const Scene& scene, const glm::dmat4& view, double fovY,
+                      double aspect);
   void present(const Target& target);
   void restoreState(const Target& target);
 
   bool programFailed_ = false;
-  uint32_t program_ = 0;
-  Uniforms uniforms_{};
+  Program programs_[kShaderVariants];
+  const Program* current_ = nullptr;
   bool reversedDepth_ = false;
   int maxSamples_ = 0;
-  bool anisotropic_ = false;
 
   bool worldUploaded_ = false;
   uint32_t vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;

@@ -25,9 +25,21 @@ void main() {
 }
 )";
 
+// The fragment shader comes in variants, chosen per draw by what it needs:
+// LIT (lights shine on it: phases, night-side city lights) and ATMOSPHERE
+// (the rim glow). Unlit bodies and the stars pay for one texture read only.
+constexpr int kShaderVariants = 4;
+constexpr int kVariantLit = 1;
+constexpr int kVariantAtmosphere = 2;
+constexpr const char* kVariantDefines[kShaderVariants] = {
+    "", "#define LIT\n", "#define ATMOSPHERE\n",
+    "#define LIT\n#define ATMOSPHERE\n"};
+
+constexpr const char* kFragmentVersion = "#version 330 core\n";
+
 // Lights shine without falloff: across a solar system at model scale any
 // physical falloff would leave the outer planets black.
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec3 viewPosition;
 in vec3 viewNormal;
 in vec2 surfaceUv;
@@ -46,32 +58,36 @@ out vec4 fragColor;
 const float kAmbient = 0.03;
 void main() {
   vec4 base = baseColor * texture(baseTexture, surfaceUv);
-  if (base.a < alphaCutoff) discard;
+  // Cut-out materials are blended with all or nothing; a discard here would
+  // keep the rasteriser from testing depth before shading.
+  if (alphaCutoff >= 0.0) base.a = base.a < alphaCutoff ? 0.0 : 1.0;
+  vec3 color = base.rgb;
+#if defined(LIT) || defined(ATMOSPHERE)
   vec3 normal = normalize(viewNormal);
   if (doubleSided && !gl_FrontFacing) normal = -normal;
-  vec3 color = base.rgb;
+#endif
   float day = 1.0;
-  if (lightCount > 0) {
-    vec3 diffuse = vec3(0.0);
-    day = 0.0;
-    for (int i = 0; i < lightCount; ++i) {
-      vec3 toLight = normalize(lightPosition[i] - viewPosition);
-      float facing = dot(normal, toLight);
-      // A ring is lit on whichever face the light reaches.
-      if (doubleSided) facing = abs(facing);
-      float lit = softTerminator ? clamp((facing + 0.15) / 1.15, 0.0, 1.0)
-                                 : max(facing, 0.0);
-      diffuse += lightColor[i] * lit;
-      day = max(day, clamp(lit * 4.0, 0.0, 1.0));
-    }
-    vec3 night = emissive * texture(emissiveTexture, surfaceUv).rgb;
-    color = base.rgb * (kAmbient + diffuse) + night * (1.0 - day);
+#ifdef LIT
+  vec3 diffuse = vec3(0.0);
+  day = 0.0;
+  for (int i = 0; i < lightCount; ++i) {
+    vec3 toLight = normalize(lightPosition[i] - viewPosition);
+    float facing = dot(normal, toLight);
+    // A ring is lit on whichever face the light reaches.
+    if (doubleSided) facing = abs(facing);
+    float lit = softTerminator ? clamp((facing + 0.15) / 1.15, 0.0, 1.0)
+                               : max(facing, 0.0);
+    diffuse += lightColor[i] * lit;
+    day = max(day, clamp(lit * 4.0, 0.0, 1.0));
   }
-  if (atmosphere.a > 0.0) {
-    float edge = 1.0 - max(dot(normal, normalize(-viewPosition)), 0.0);
-    float glow = edge * edge * edge * atmosphere.a;
-    color += atmosphere.rgb * glow * (lightCount > 0 ? 0.2 + 0.8 * day : 1.0);
-  }
+  vec3 night = emissive * texture(emissiveTexture, surfaceUv).rgb;
+  color = base.rgb * (kAmbient + diffuse) + night * (1.0 - day);
+#endif
+#ifdef ATMOSPHERE
+  float edge = 1.0 - max(dot(normal, normalize(-viewPosition)), 0.0);
+  float glow = edge * edge * edge * atmosphere.a;
+  color += atmosphere.rgb * glow * (0.2 + 0.8 * day);
+#endif
   fragColor = vec4(color, base.a);
 }
 )";

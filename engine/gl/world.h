@@ -17,11 +17,20 @@ struct Vertex {
   glm::vec2 uv;
 };
 
+struct IndexRange {
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
+// Level 0 is the mesh as the world has it; each further level is coarser,
+// for a body seen smaller (see detail_levels.h).
+constexpr int kDetailLevels = 4;
+constexpr int kDetailDivisions[kDetailLevels] = {0, 64, 24, 10};
+
 // One indexed triangle list inside the world's shared vertex and index
 // arrays.
 struct Primitive {
-  uint32_t firstIndex = 0;
-  uint32_t indexCount = 0;
+  IndexRange levels[kDetailLevels];
   int32_t baseVertex = 0;
   int material = -1;  // -1: the default white material
 };

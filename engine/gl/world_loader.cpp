@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/gl/detail_levels.h"
+
 namespace engine::gl {
 namespace {
 
@@ -393,14 +395,27 @@ void addPrimitive(const tinygltf::Model& model,
       world.indices.size() + indices.size() > kMaxElements) {
     throw Failure{"meshes", "hold too many vertices"};
   }
-  world.primitives.push_back({uint32_t(world.indices.size()),
-                              uint32_t(indices.size()),
-                              int32_t(world.vertices.size()), source.material});
+  Primitive primitive;
+  primitive.baseVertex = int32_t(world.vertices.size());
+  primitive.material = source.material;
+  float radius = 0;
   for (size_t i = 0; i < positions.size(); ++i) {
     world.vertices.push_back({positions[i], normals[i], uvs[i]});
-    mesh.radius = std::max(mesh.radius, glm::length(positions[i]));
+    radius = std::max(radius, glm::length(positions[i]));
   }
-  world.indices.insert(world.indices.end(), indices.begin(), indices.end());
+  mesh.radius = std::max(mesh.radius, radius);
+  const Vertex* vertices = world.vertices.data() + primitive.baseVertex;
+  for (int level = 0; level < kDetailLevels; ++level) {
+    const std::vector<uint32_t> levelIndices =
+        level == 0 ? indices
+                   : clusteredIndices(vertices, positions.size(), indices,
+                                      radius, kDetailDivisions[level]);
+    primitive.levels[level] = {uint32_t(world.indices.size()),
+                               uint32_t(levelIndices.size())};
+    world.indices.insert(world.indices.end(), levelIndices.begin(),
+                         levelIndices.end());
+  }
+  world.primitives.push_back(primitive);
   ++mesh.primitiveCount;
 }
 

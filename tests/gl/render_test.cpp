@@ -30,6 +30,9 @@ struct Frame {
     const size_t i = (size_t(y) * kWidth + x) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2]};
   }
+  int alpha(int x, int y) const {
+    return rgba[(size_t(y) * kWidth + x) * 4 + 3];
+  }
   double brightness(int x, int y) const {
     const auto [r, g, b] = at(x, y);
     return (r + g + b) / 3.0;
@@ -182,6 +185,9 @@ TEST_F(RenderTest, CloudsAndRingsBlendWithWhatLiesBehindThem) {
   const int ringX =
       kCentreX + int(std::lround(1.6 / 8 / std::tan(0.5236) * (kWidth / 2)));
   EXPECT_THAT(seen.at(ringX, kCentreY), ColourNear(std::array{0, 0, 128}, 4));
+  // The frame itself stays opaque: a window could show through it.
+  EXPECT_EQ(seen.alpha(kCentreX, kCentreY), 255);
+  EXPECT_EQ(seen.alpha(ringX, kCentreY), 255);
 }
 
 TEST_F(RenderTest, ZoomNarrowsAndWidensWhatIsSeen) {
