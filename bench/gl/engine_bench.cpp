@@ -72,7 +72,9 @@ class Viewer {
     camera_ = engine_.cameraGetUsingName("camera");
     engine_.cameraSetChaseSoftness(camera_, 0.001);
     engine_.cameraSetElasticity(camera_, 0.001);
-    engine_.cameraSetLocation(camera_, 1024, 768, 1010000);
+    // Off the line of the bodies as the file has them, which the orbit
+    // step would break up in the program.
+    engine_.cameraSetLocation(camera_, 21024, 768, 1010000);
     for (const auto& [name, at] : placesIn(world)) {
       const int32_t handle = engine_.objectGetObjectUsingName(name.c_str());
       places_.push_back({handle, at[0], at[1], at[2]});

@@ -120,7 +120,9 @@ bool inSight(const Sight& sight, const glm::dvec3& centre, double radius) {
 
 // The coarsest level that still looks round at the size the body is seen.
 int detailLevel(double radius, double depth, double pixelsPerTan) {
-  constexpr double kSmallestRadius[kDetailLevels] = {120, 30, 8, 0};
+  // Radii in pixels up to which the outline stays within half a pixel of
+  // a circle: r (1 - cos(pi / divisions)) < 0.5.
+  constexpr double kSmallestRadius[kDetailLevels] = {400, 55, 10, 0};
   const double pixels =
       depth > radius ? radius / depth * pixelsPerTan : kSmallestRadius[0];
   int level = 0;
