@@ -272,6 +272,34 @@ TEST_F(RenderTest, TheStarBackgroundSurroundsTheCameraWhereverItIs) {
               ColourNear(std::array{255, 255, 255}, 2));
 }
 
+TEST_F(RenderTest, AGlowFacesTheCameraAndAddsToWhatLiesBehindIt) {
+  TestWorld world;
+  // A flat ring, seen edge on unless it is turned to face the camera.
+  world
+      .body({.name = "SunGlow",
+             .radius = 1,
+             .color = {0, 0, 1, 0.5},
+             .blend = true,
+             .unlit = true,
+             .ring = true,
+             .billboard = true})
+      .body({.name = "behind",
+             .location = {0, 10, 0},
+             .radius = 5,
+             .color = {1, 0, 0},
+             .unlit = true})
+      .camera("camera", {0, -8, 0});
+  show(world, {0, -8, 0});
+  const int glowX =
+      kCentreX + int(std::lround(1.6 / 8 / std::tan(0.5236) * (kWidth / 2)));
+  for (int bank : {0, 90}) {
+    SCOPED_TRACE(bank);
+    engine.cameraSetBank(camera, bank);
+    EXPECT_THAT(frame().at(glowX, kCentreY),
+                ColourNear(std::array{255, 0, 128}, 4));
+  }
+}
+
 // A small moon close to the camera and a planet a million units off, seen
 // through a narrow zoom, with a cloud shell a fiftieth of its radius above
 // it: the shell must never lose to the surface for depth.

@@ -200,6 +200,7 @@ std::filesystem::path TestWorld::write(const std::filesystem::path& folder,
                  {"translation", point(body.location)},
                  {"scale", {body.radius, body.radius, body.radius}}};
     if (body.background) node["extras"]["background"] = true;
+    if (body.billboard) node["extras"]["billboard"] = true;
     if (body.atmosphere) node["extras"]["atmosphere"] = {0.3, 0.6, 1.0};
     addNode(node);
   }

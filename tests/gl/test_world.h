@@ -25,7 +25,8 @@ struct Body {
   bool unlit = false;  // KHR_materials_unlit
   bool ring = false;   // a flat ring in its xy plane, radii 1.2 to 2.0
   bool background = false;
-  bool atmosphere = false;  // a pale blue rim glow
+  bool billboard = false;    // turned to face the camera, added on top
+  bool atmosphere = false;   // a pale blue rim glow
   const char* texture = "";  // an image file in the bitmap folder
 };
 
