@@ -4,10 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "bench/support/heap_counter.h"
 #include "bench/support/null_backend.h"
 #include "model/model_reset.h"
 #include "model/orbit_step.h"
@@ -16,14 +14,6 @@
 #include "view/presentation.h"
 
 namespace {
-
-std::atomic<long> heapAllocations{0};
-
-void* allocate(std::size_t size) {
-  heapAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
 
 // Renders that draw no frame, so every tick runs all three passes.
 class NoFrameBackend : public bench::NullBackend {
@@ -111,23 +101,14 @@ long allocationsPerTick(engine::Backend& backend, int32_t frozen) {
   engine::install(backend);
   Program program(frozen);
   for (int i = 0; i < kSettling; ++i) program.tick();
-  const long before = heapAllocations.load();
+  const long before = bench::heapAllocations();
   for (int i = 0; i < kCounted; ++i) program.tick();
-  const long during = heapAllocations.load() - before;
+  const long during = bench::heapAllocations() - before;
   engine::uninstall();
   return (during + kCounted - 1) / kCounted;
 }
 
 }  // namespace
-
-// Every allocation of the program goes through here, so a tick's share can
-// be counted.
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 static void tick_one_pass_us(benchmark::State& state) {
   bench::NullBackend backend;
