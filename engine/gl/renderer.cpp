@@ -473,30 +473,42 @@ bool Renderer::draw(const Scene& scene, int camera,
     uploadWorld(*scene.world);
   }
   applyFiltering(settings.enhanced);
-
   const double targetPixels = double(target.width) * target.height;
   const double scale =
       settings.pixelBudget > 0 && settings.pixelBudget < targetPixels
           ? std::sqrt(double(settings.pixelBudget) / targetPixels)
           : 1.0;
-  const int width = frameSide(target.width, scale);
-  const int height = frameSide(target.height, scale);
   const int samples =
       settings.enhanced ? std::min(kEnhancedSamples, maxSamples_) : 0;
-  if (!ensureFrameBuffers(width, height, samples)) return false;
+  if (!ensureFrameBuffers(frameSide(target.width, scale),
+                          frameSide(target.height, scale), samples)) {
+    return false;
+  }
+  const Eye eye = look(scene, scene.cameras[camera], settings);
+  beginFrame();
+  drawLayers(scene, eye);
+  present(target);
+  restoreState(target);
+  return glGetError() == GL_NO_ERROR;
+}
 
-  const SceneCamera& eye = scene.cameras[camera];
-  const glm::dmat4 view = viewOf(eye);
-  const double aspect = double(width) / height;
-  const double fovY = verticalFieldOfView(eye.fieldOfViewDegrees, aspect);
-  const double tanHalfHeight = std::tan(fovY / 2);
-  collect(scene, Sight{view, tanHalfHeight * aspect, tanHalfHeight,
-                       height / 2.0 / tanHalfHeight});
+Renderer::Eye Renderer::look(const Scene& scene, const SceneCamera& camera,
+                             const FrameSettings& settings) {
+  Eye eye;
+  eye.view = viewOf(camera);
+  eye.aspect = double(frame_.width) / frame_.height;
+  eye.fovY = verticalFieldOfView(camera.fieldOfViewDegrees, eye.aspect);
+  eye.enhanced = settings.enhanced;
+  eye.atmosphereIntensity = settings.atmosphereIntensity;
+  const double tanHalfHeight = std::tan(eye.fovY / 2);
+  collect(scene, Sight{eye.view, tanHalfHeight * eye.aspect, tanHalfHeight,
+                       frame_.height / 2.0 / tanHalfHeight});
   viewLights_.clear();
   for (const SceneLight& light : scene.lights) {
-    viewLights_.push_back(glm::vec3(view * glm::dvec4(light.position, 1.0)));
+    viewLights_.push_back(
+        glm::vec3(eye.view * glm::dvec4(light.position, 1.0)));
   }
-
+  // The near plane sits just short of the nearest body drawn.
   double nearest = kMaxNear * 2;
   double farthest = 1;
   for (const auto* list : {&opaque_, &blended_, &glows_}) {
@@ -507,14 +519,17 @@ bool Renderer::draw(const Scene& scene, int camera,
     }
   }
   const double near = std::clamp(nearest * 0.5, kMinNear, kMaxNear);
-  const glm::mat4 projection =
-      reversedDepth_ ? reversedProjection(fovY, aspect, near)
-                     : glm::mat4(glm::perspective(
-                           fovY, aspect, std::max(near, farthest * 1e-6),
-                           farthest * 1.01));
+  eye.projection = reversedDepth_
+                       ? reversedProjection(eye.fovY, eye.aspect, near)
+                       : glm::mat4(glm::perspective(
+                             eye.fovY, eye.aspect,
+                             std::max(near, farthest * 1e-6), farthest * 1.01));
+  return eye;
+}
 
+void Renderer::beginFrame() {
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer);
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, frame_.width, frame_.height);
   if (reversedDepth_) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -526,40 +541,39 @@ bool Renderer::draw(const Scene& scene, int camera,
   glBindVertexArray(vertexArray_);
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
-  if (samples > 0) glEnable(GL_MULTISAMPLE);
-
+  if (frame_.samples > 0) glEnable(GL_MULTISAMPLE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
   glDisable(GL_BLEND);
-  for (const DrawItem& item : opaque_) {
-    drawItem(scene, item, view * scene.placements[item.object], projection,
-             settings.enhanced, settings.atmosphereIntensity);
-  }
-  drawBackground(scene, view, fovY, aspect);
+}
+
+// Opaque bodies near to far, the stars where none covers them, see-through
+// layers far to near, then the glows.
+void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
+  const auto drawPlaced = [&](const DrawItem& item) {
+    drawItem(scene, item, eye.view * scene.placements[item.object],
+             eye.projection, eye.enhanced, eye.atmosphereIntensity);
+  };
+  for (const DrawItem& item : opaque_) drawPlaced(item);
+  drawBackground(scene, eye.view, eye.fovY, eye.aspect);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   // The frame stays opaque: a window may show its alpha.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  for (const DrawItem& item : blended_) {
-    drawItem(scene, item, view * scene.placements[item.object], projection,
-             settings.enhanced, settings.atmosphereIntensity);
-  }
+  for (const DrawItem& item : blended_) drawPlaced(item);
   // A glow faces the camera and adds its light to what lies behind it.
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   for (const DrawItem& item : glows_) {
     const glm::dmat4& placement = scene.placements[item.object];
-    const glm::dvec3 centre(view * placement[3]);
+    const glm::dvec3 centre(eye.view * placement[3]);
     const glm::dmat4 facing =
         glm::scale(glm::translate(glm::dmat4(1.0), centre),
                    glm::dvec3(glm::length(glm::dvec3(placement[0])),
                               glm::length(glm::dvec3(placement[1])),
                               glm::length(glm::dvec3(placement[2]))));
-    drawItem(scene, item, facing, projection, settings.enhanced,
-             settings.atmosphereIntensity);
+    drawItem(scene, item, facing, eye.projection, eye.enhanced,
+             eye.atmosphereIntensity);
   }
-  present(target);
-  restoreState(target);
-  return glGetError() == GL_NO_ERROR;
 }
 
 // The star sphere stays centred on the camera and behind everything: only

@@ -67,7 +67,20 @@ class Renderer {
     uint32_t resolveFramebuffer = 0, resolveColor = 0;
   };
 
+  // How the camera sees this frame.
+  struct Eye {
+    glm::dmat4 view;
+    glm::mat4 projection;
+    double fovY, aspect;
+    bool enhanced;
+    double atmosphereIntensity;
+  };
+
   bool ensurePrograms();
+  Eye look(const Scene& scene, const SceneCamera& camera,
+           const FrameSettings& settings);
+  void beginFrame();
+  void drawLayers(const Scene& scene, const Eye& eye);
   void uploadWorld(const World& world);
   void releaseWorld();
   void applyFiltering(bool enhanced);
