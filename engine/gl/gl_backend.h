@@ -9,9 +9,35 @@
 
 namespace engine::gl {
 
-// Handles are 1-based indices, one range per kind, in the world's order;
-// 0 and any handle out of range make a call do nothing. Calls that need a
-// window's surface (render, the card calls) find it by engine::gl::attach.
+// What the calls mean here:
+// - Handles are 1-based indices, one range per kind, in the world's order;
+//   0 and any handle out of range make a call do nothing (a camera's
+//   location then reads as the origin, zoom and bank answer 0).
+// - loadWorld: 0 when loaded; otherwise non-zero, the engine is left empty
+//   and "error.log" in the working directory gets "<file>: <element>:
+//   <reason>". Images come only from the bitmap folder.
+// - render(window, camera): moves the scene by the time since the last
+//   render (at most 0.25 s), then draws into the surface attached under
+//   `window` (engine::gl::attach) and presents it. It makes the surface
+//   current itself. Non-zero also when there is nothing to draw (no world,
+//   no such camera, no or a hidden surface, no context yet); 0 only when
+//   OpenGL failed.
+// - Resolution and picture quality cap the frame's pixels; the frame keeps
+//   the window's proportions and is scaled to fill it.
+// - Chase type 135 moves a camera along its track towards the track's end,
+//   each axis at its speed in units per tenth of a second, softness and
+//   elasticity easing it (seconds); every other type holds it. No camera
+//   comes closer to an enabled body's centre than 2.5 of its radii (1.2 for
+//   a see-through shell or ring).
+// - Lasting spins turn 10 degrees a second per unit, about the object's own
+//   axes. Turns about y: space 1 about the item's own axis, else the world's.
+// - Zoom is the field of view across the frame's wider side (0.5 to 170
+//   degrees); bank rolls the view about its line of sight. Both answer the
+//   value now in force.
+// - Lights shine without falloff. lightSetEntityToLight(l, obj): only obj,
+//   0: every object; objectRemoveLight(obj): none. Whichever came last wins.
+// - cardCheckHardwareSupport: 0 for a software rasteriser or no context;
+//   cardUse(1): the enhanced path, -1 when no context can be made.
 class GlBackend : public Backend {
  public:
   // Seconds on a monotonic clock; render advances the motion by its steps.
