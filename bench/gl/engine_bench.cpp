@@ -6,27 +6,17 @@
 #include <epoxy/gl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "bench/support/heap_counter.h"
 #include "engine/gl/gl_backend.h"
 #include "engine/gl/headless_surface.h"
 
 namespace {
-
-std::atomic<long> heapAllocations{0};
-
-void* allocate(std::size_t size) {
-  heapAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
 
 constexpr engine::WindowHandle kWindow = 1;
 constexpr const char* kSmallWorld = "Heliovexsmall.wld";
@@ -177,23 +167,16 @@ void drawFrames(benchmark::State& state, const char* world, int width,
     state.SkipWithError("no world or no OpenGL context");
     return;
   }
-  const long before = heapAllocations.load();
+  const long before = bench::heapAllocations();
   for (auto _ : state) viewer.frame();
   if (allocationFigure != nullptr) {
     state.counters[allocationFigure] =
-        benchmark::Counter(double(heapAllocations.load() - before),
+        benchmark::Counter(double(bench::heapAllocations() - before),
                            benchmark::Counter::kAvgIterations);
   }
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 static void world_load_small_s(benchmark::State& state) {
   loadWorld(state, kSmallWorld);
