@@ -14,11 +14,13 @@
 namespace world {
 
 // Model units per Tellus size; a body's model size is its size factor times
-// this, and its sphere's radius a quarter of that, so that every moon, kept
-// at least its own size plus a third of its planet's away, clears its planet
-// at any model scale.
+// this, and its sphere's radius a tenth of that. The model keeps every moon
+// at least its own size plus a third of its planet's away, so at any model
+// scale the moon clears its planet, and the camera, which keeps two and a
+// half radii from a body's centre, can come as near a moon as to a planet:
+// the planet's keep-clear (a quarter of its size) ends short of the moon's.
 inline constexpr double kBodySizeScale = 4450;
-inline constexpr double kRadiusPerSize = 0.25;
+inline constexpr double kRadiusPerSize = 0.1;
 // Where the Sun stands, and the height of the plane the bodies move in.
 inline constexpr std::array<double, 3> kSunPlace{1024, 768, 1000000};
 // The model scale the worlds are laid out at before the program moves them.

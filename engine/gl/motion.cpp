@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::gl {
 namespace {
@@ -17,29 +18,26 @@ void spin(SceneObject& object, double seconds) {
       glm::normalize(object.spin * glm::angleAxis(glm::radians(degrees), axis));
 }
 
-// The velocity the camera wants on one axis: the set speed, eased down near
-// the point by the elasticity.
-double wantedVelocity(double remaining, double speed, double elasticity) {
-  if (remaining == 0) return 0;
-  const double limit = std::abs(speed) * kSpeedUnitsPerSecond;
+// The velocity the camera wants: straight at the point at the set speed,
+// eased down near it by the elasticity.
+glm::dvec3 wantedVelocity(const glm::dvec3& remaining,
+                          const SceneCamera& camera) {
+  const double distance = glm::length(remaining);
+  if (distance == 0) return glm::dvec3(0.0);
+  const double limit = glm::length(camera.speed) * kSpeedUnitsPerSecond;
   const double eased =
-      elasticity > 0 ? remaining / elasticity : std::copysign(limit, remaining);
-  return std::clamp(eased, -limit, limit);
+      camera.elasticity > 0 ? distance / camera.elasticity : limit;
+  return remaining / distance * std::min(eased, limit);
 }
 
-// One axis's step, never past the point it heads for.
-double stepTowards(double remaining, double velocity, double seconds) {
-  const double step = velocity * seconds;
-  const bool overshoots =
-      remaining * step > 0 && std::abs(step) > std::abs(remaining);
-  return overshoots ? remaining : step;
-}
-
-void followTrack(const Scene& scene, SceneCamera& camera, double seconds) {
+// Moves the camera towards its track's next point, never past it, and
+// answers the point it heads for (where it stands when it has none).
+glm::dvec3 followTrack(const Scene& scene, SceneCamera& camera,
+                       double seconds) {
   const Track* track = scene.findTrack(camera.track);
   if (track == nullptr) {
     camera.velocity = glm::dvec3(0.0);
-    return;
+    return camera.location;
   }
   const auto pointAt = [&](size_t index) {
     return scene.trackPoints[track->firstPoint + index] + camera.trackOffset;
@@ -48,18 +46,25 @@ void followTrack(const Scene& scene, SceneCamera& camera, double seconds) {
          glm::length(pointAt(camera.nextPoint) - camera.location) < kArrived) {
     ++camera.nextPoint;
   }
-  if (camera.nextPoint >= track->pointCount) return;
-  const glm::dvec3 remaining = pointAt(camera.nextPoint) - camera.location;
+  if (camera.nextPoint >= track->pointCount) return camera.location;
+  const glm::dvec3 goal = pointAt(camera.nextPoint);
+  const glm::dvec3 remaining = goal - camera.location;
   const double takeUp =
       camera.softness > 0 ? 1 - std::exp(-seconds / camera.softness) : 1;
-  for (int axis = 0; axis < 3; ++axis) {
-    const double wanted =
-        wantedVelocity(remaining[axis], camera.speed[axis], camera.elasticity);
-    camera.velocity[axis] += (wanted - camera.velocity[axis]) * takeUp;
-    camera.location[axis] +=
-        stepTowards(remaining[axis], camera.velocity[axis], seconds);
-  }
+  camera.velocity +=
+      (wantedVelocity(remaining, camera) - camera.velocity) * takeUp;
+  const glm::dvec3 step = camera.velocity * seconds;
+  camera.location = glm::length(step) >= glm::length(remaining)
+                        ? goal
+                        : camera.location + step;
+  return goal;
 }
+
+// A body's sphere of clearance.
+struct Obstacle {
+  glm::dvec3 centre;
+  double radius;
+};
 
 // A cloud layer or a ring: drawn see-through all over.
 bool isShell(const World& world, const ObjectNode& node) {
@@ -77,30 +82,110 @@ bool isShell(const World& world, const ObjectNode& node) {
   return true;
 }
 
-// A camera that has come inside an object's clearance goes back out along
-// the line from the object's centre, so it slides round a body that is in
-// its way; a step that would have crossed the centre stops on the side it
-// came from.
-void keepClear(const Scene& scene, SceneCamera& camera,
-               const glm::dvec3& cameFrom) {
+// Calls `visit` with the clearance of every enabled, solid body.
+template <typename Visit>
+void forEachObstacle(const Scene& scene, Visit visit) {
   for (size_t i = 0; i < scene.objects.size(); ++i) {
     const ObjectNode& node = scene.world->objects[i];
-    if (!scene.objects[i].enabled || node.background || node.billboard) {
+    if (!scene.objects[i].enabled || node.background || node.billboard ||
+        isShell(*scene.world, node)) {
       continue;
     }
-    const double clearance =
-        scene.worldRadius(int(i)) *
-        (isShell(*scene.world, node) ? kShellClearance : kClearance);
-    const glm::dvec3 centre(scene.placements[i][3]);
-    if (clearance == 0 || glm::length(camera.location - centre) >= clearance) {
-      continue;
-    }
-    glm::dvec3 away = camera.location - centre;
-    if (glm::dot(away, cameFrom - centre) <= 0) away = cameFrom - centre;
-    const glm::dvec3 outwards =
-        glm::length(away) > 0 ? glm::normalize(away) : glm::dvec3(0, 0, 1);
-    camera.location = centre + outwards * clearance;
+    const double radius = scene.worldRadius(int(i)) * kClearance;
+    if (radius > 0) visit(Obstacle{glm::dvec3(scene.placements[i][3]), radius});
   }
+}
+
+// Where along the move from `from` to `to` (0..1) it enters the obstacle;
+// none (infinity) when it stays out or is leaving it.
+double entryAlong(const glm::dvec3& from, const glm::dvec3& to,
+                  const Obstacle& obstacle) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const glm::dvec3 f = from - obstacle.centre;
+  const glm::dvec3 s = to - from;
+  const double a = glm::dot(s, s);
+  const double b = glm::dot(f, s);
+  const double c = glm::dot(f, f) - obstacle.radius * obstacle.radius;
+  if (c <= 0) return b < 0 ? 0 : kNone;  // on or inside: only going in counts
+  const double discriminant = b * b - a * c;
+  if (a == 0 || discriminant < 0) return kNone;
+  const double t = (-b - std::sqrt(discriminant)) / a;
+  return t >= 0 && t <= 1 ? t : kNone;
+}
+
+// A direction at right angles to `u`, upwards where there is one.
+glm::dvec3 perpendicularTo(const glm::dvec3& u) {
+  const glm::dvec3 up = glm::dvec3(0, 0, 1) - u * u.z;
+  if (glm::length(up) > 1e-9) return glm::normalize(up);
+  return glm::normalize(glm::dvec3(1, 0, 0) - u * u.x);
+}
+
+// Travels `length` from `entry` on the obstacle's surface along the great
+// circle towards `goal`, as far as the point from which the goal is in
+// sight, then straight on towards it. A goal inside the obstacle is
+// approached to the surface point above it; one straight behind it is
+// reached over the top.
+glm::dvec3 flyRound(const Obstacle& obstacle, const glm::dvec3& entry,
+                    double length, const glm::dvec3& goal) {
+  const glm::dvec3 out = entry - obstacle.centre;
+  const glm::dvec3 u =
+      glm::length(out) > 0 ? glm::normalize(out) : glm::dvec3(0, 0, 1);
+  const glm::dvec3 toGoal = goal - obstacle.centre;
+  const double goalDistance = glm::length(toGoal);
+  if (goalDistance == 0) return obstacle.centre + u * obstacle.radius;
+  const glm::dvec3 w = toGoal / goalDistance;
+  const double cosine = std::clamp(glm::dot(u, w), -1.0, 1.0);
+  const glm::dvec3 across = w - u * cosine;
+  const glm::dvec3 tangent =
+      glm::length(across) > 1e-9 ? glm::normalize(across) : perpendicularTo(u);
+  const double inSight = goalDistance > obstacle.radius
+                             ? std::acos(obstacle.radius / goalDistance)
+                             : 0;
+  const double arc = std::max(std::acos(cosine) - inSight, 0.0);
+  const double angle = std::min(length / obstacle.radius, arc);
+  glm::dvec3 at =
+      obstacle.centre +
+      (u * std::cos(angle) + tangent * std::sin(angle)) * obstacle.radius;
+  const double rest = length - angle * obstacle.radius;
+  const double straight = glm::length(goal - at);
+  if (rest > 0 && goalDistance > obstacle.radius && straight > 0) {
+    at += (goal - at) / straight * std::min(rest, straight);
+  }
+  return at;
+}
+
+glm::dvec3 pushedOut(const Obstacle& obstacle, const glm::dvec3& at) {
+  const glm::dvec3 out = at - obstacle.centre;
+  const double distance = glm::length(out);
+  if (distance >= obstacle.radius) return at;
+  const glm::dvec3 u = distance > 0 ? out / distance : glm::dvec3(0, 0, 1);
+  return obstacle.centre + u * obstacle.radius;
+}
+
+// Where a move from `from` to `to`, heading for `goal`, ends outside every
+// body's clearance: the first body it runs into is flown round for the rest
+// of the move's length, and a camera that a body has come over is put back
+// on its surface.
+glm::dvec3 keptClear(const Scene& scene, const glm::dvec3& from,
+                     const glm::dvec3& to, const glm::dvec3& goal) {
+  double firstEntry = std::numeric_limits<double>::infinity();
+  Obstacle first{};
+  forEachObstacle(scene, [&](const Obstacle& obstacle) {
+    const double entry = entryAlong(from, to, obstacle);
+    if (entry < firstEntry) {
+      firstEntry = entry;
+      first = obstacle;
+    }
+  });
+  glm::dvec3 end = to;
+  if (std::isfinite(firstEntry)) {
+    const double length = glm::length(to - from);
+    end = flyRound(first, from + (to - from) * firstEntry,
+                   length * (1 - firstEntry), goal);
+  }
+  forEachObstacle(
+      scene, [&](const Obstacle& obstacle) { end = pushedOut(obstacle, end); });
+  return end;
 }
 
 }  // namespace
@@ -111,12 +196,13 @@ void advanceSpins(Scene& scene, double seconds) {
 
 void advanceCamera(Scene& scene, SceneCamera& camera, double seconds) {
   const glm::dvec3 cameFrom = camera.location;
+  glm::dvec3 goal = cameFrom;
   if (camera.chaseType == kChaseFollowTrack) {
-    followTrack(scene, camera, seconds);
+    goal = followTrack(scene, camera, seconds);
   } else {
     camera.velocity = glm::dvec3(0.0);
   }
-  keepClear(scene, camera, cameFrom);
+  camera.location = keptClear(scene, cameFrom, camera.location, goal);
   if (camera.aimed) {
     camera.orientation = lookAt(camera.location, camera.aimPoint);
   }

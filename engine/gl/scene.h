@@ -41,7 +41,7 @@ struct SceneCamera {
   double fieldOfViewDegrees = 60;
   double bankDegrees = 0;
   int32_t chaseType = 0;
-  glm::dvec3 speed{0.0};  // world units per tenth of a second, per axis
+  glm::dvec3 speed{0.0};  // its length: the speed along the track
   glm::dvec3 trackOffset{0.0};
   double softness = 0;    // seconds to take up a change of velocity
   double elasticity = 0;  // seconds of easing into the end of the track

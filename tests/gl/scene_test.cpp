@@ -62,16 +62,19 @@ class SceneTest : public ::testing::Test {
   int32_t tellus = 0;
 };
 
-TEST_F(SceneTest, AChaseCameraMovesTowardsTheTracksEndAtItsSpeedPerAxis) {
-  // Speeds are units per tenth of a second.
+TEST_F(SceneTest, AChaseCameraMovesStraightTowardsTheTracksEndAtItsSpeed) {
+  // The speed's length, in units per hundredth of a second, along the line
+  // to the end: every axis moves, the one with no speed of its own too.
   chase({1000, -1000, 1000}, {10, 5, 0});
+  const double perAxis = std::hypot(10, 5) * 10 / std::sqrt(3);
   pass(0.1);
-  EXPECT_NEAR(location().x, 10, 1e-9);
-  EXPECT_NEAR(location().y, -5, 1e-9);
-  EXPECT_NEAR(location().z, 0, 1e-9);
+  EXPECT_NEAR(location().x, perAxis, 1e-9);
+  EXPECT_NEAR(location().y, -perAxis, 1e-9);
+  EXPECT_NEAR(location().z, perAxis, 1e-9);
   pass(0.2);
-  EXPECT_NEAR(location().x, 30, 1e-9);
-  EXPECT_NEAR(location().y, -15, 1e-9);
+  EXPECT_NEAR(location().x, 3 * perAxis, 1e-9);
+  EXPECT_NEAR(location().y, -3 * perAxis, 1e-9);
+  EXPECT_NEAR(location().z, 3 * perAxis, 1e-9);
 }
 
 TEST_F(SceneTest, AChaseCameraStopsAtTheTracksEnd) {
@@ -85,7 +88,7 @@ TEST_F(SceneTest, AChaseCameraStopsAtTheTracksEnd) {
 TEST_F(SceneTest, ALongPauseMovesTheCameraByAQuarterOfASecondAtMost) {
   chase({0, -1000, 0}, {0, 10, 0});
   pass(30);
-  EXPECT_NEAR(location().y, -25, 1e-9);
+  EXPECT_NEAR(location().y, -250, 1e-9);
 }
 
 TEST_F(SceneTest, OtherChaseTypesHoldTheCamera) {
@@ -109,6 +112,82 @@ TEST_F(SceneTest, TheCameraStopsShortOfAnEnabledBodyInItsWay) {
   engine.objectDisable(tellus);
   pass(0.1);
   EXPECT_NEAR(location().x, 500, 1e-9);
+}
+
+// A body between the camera and its track's end is flown round over its
+// surface of clearance (2.5 radii, 5 here) towards the end, in the plane of
+// the camera, the body and the end; one straight in line is flown over the
+// top. No frame finds the camera inside, however long its step.
+TEST_F(SceneTest, ABodyInTheWayIsFlownRoundToTheTracksEnd) {
+  const struct {
+    const char* title;
+    Point end;
+    double speed;     // units per hundredth of a second
+    bool overTheTop;  // else round the side the line passes on, +y
+  } kFlights[] = {
+      {"in line, slowly", {1000, 0, 0}, 0.5, true},
+      {"in line, one step would pass it", {1000, 0, 0}, 60, true},
+      {"passing 3 off its centre", {1000, 6, 0}, 0.5, false},
+  };
+  const Point centre{500, 0, 0};
+  for (const auto& flight : kFlights) {
+    SCOPED_TRACE(flight.title);
+    engine.cameraSetLocation(camera, 0, 0, 0);
+    chase(flight.end, {0, 0, flight.speed});
+    Point lowest{0, 0, 0}, highest{0, 0, 0};
+    double nearest = 1e9;
+    int frames = 0;
+    for (; frames < 400; ++frames) {
+      pass(0.1);
+      const Point at = location();
+      nearest = std::min(nearest, std::hypot(at.x - centre.x, at.y - centre.y,
+                                             at.z - centre.z));
+      lowest = {0, std::min(lowest.y, at.y), std::min(lowest.z, at.z)};
+      highest = {0, std::max(highest.y, at.y), std::max(highest.z, at.z)};
+      if (std::hypot(at.x - flight.end.x, at.y - flight.end.y,
+                     at.z - flight.end.z) < 1e-6) {
+        break;
+      }
+    }
+    EXPECT_LT(frames, 400) << "did not reach the end";
+    EXPECT_GE(nearest, 5 - 1e-9);
+    if (flight.overTheTop) {
+      EXPECT_GT(highest.z, 1);
+      EXPECT_NEAR(lowest.y, 0, 1e-9);
+      EXPECT_NEAR(highest.y, 0, 1e-9);
+    } else {
+      EXPECT_GT(highest.y, 4.9);
+      EXPECT_GE(lowest.y, 0);
+      EXPECT_NEAR(lowest.z, 0, 1e-9);
+      EXPECT_NEAR(highest.z, 0, 1e-9);
+    }
+    EXPECT_GE(lowest.z, 0);
+  }
+}
+
+// Cloud layers and rings are see-through: they keep no camera off, so a
+// ring as wide as a planet's clearance cannot hold the camera away from it.
+TEST_F(SceneTest, SeeThroughShellsKeepNoCameraOff) {
+  test::TestWorld()
+      .body({.name = "clouds", .location = {500, 0, 0}, .blend = true})
+      .body({.name = "ring",
+             .location = {0, 500, 0},
+             .radius = 10,
+             .blend = true,
+             .ring = true})
+      .camera("camera", {0, 0, 0})
+      .write(folder.path(), "shells.wld");
+  ASSERT_EQ(engine.loadWorld("shells.wld", "", "Bitmaps", 0), 0);
+  camera = engine.cameraGetUsingName("camera");
+  // Inside the cloud layer, and above the ring within its outer radius.
+  for (const Point end : {Point{500, 0, 0.5}, Point{0, 485, 5}}) {
+    engine.cameraSetLocation(camera, 0, 0, 0);
+    chase(end, {0, 0, 1000});
+    pass(0.1);
+    EXPECT_NEAR(location().x, end.x, 1e-9);
+    EXPECT_NEAR(location().y, end.y, 1e-9);
+    EXPECT_NEAR(location().z, end.z, 1e-9);
+  }
 }
 
 TEST_F(SceneTest, ACameraSetInsideABodyIsPushedOutAlongTheLineFromItsCentre) {
@@ -150,16 +229,17 @@ TEST_F(SceneTest, AnUnknownTrackLeavesTheCameraOnItsOwn) {
   chase({0, -1000, 0}, {0, 10, 0});
   engine.cameraSetTrack(camera, 12345);
   pass(0.1);
-  EXPECT_NEAR(location().y, -10, 1e-9);
+  EXPECT_NEAR(location().y, -100, 1e-9);
 }
 
 TEST_F(SceneTest, SoftnessAndElasticityEaseTheMotion) {
   chase({0, -1000, 0}, {0, 10, 0});
   engine.cameraSetChaseSoftness(camera, 1);
   pass(0.1);
-  // A tenth of the time constant: about a tenth of the speed is taken up.
-  EXPECT_LT(-location().y, 2);
-  EXPECT_GT(-location().y, 0.5);
+  // A tenth of the time constant: about a tenth of the speed (100 units in
+  // this pass) is taken up.
+  EXPECT_LT(-location().y, 20);
+  EXPECT_GT(-location().y, 5);
 
   engine.cameraSetLocation(camera, 0, 0, 0);
   engine.cameraSetChaseSoftness(camera, 0);
@@ -204,6 +284,7 @@ TEST_F(SceneTest, TheProgramsApproachComesToRestJustOutsideTheBody) {
   const Point at = location();
   const double distance = std::hypot(at.x - body.x, at.y - body.y, at.z);
   EXPECT_NEAR(distance, 2.5 * 2, 0.05);
+  EXPECT_EQ(at.z, 0) << "the approach stays in the plane it started in";
 }
 
 TEST_F(SceneTest, ZoomAndBankAnswerWhatIsNowInForce) {

@@ -1,10 +1,9 @@
 // The camera's flight in the running program: the real window on the GL
 // engine with the small world, on simulated time (every tick of the frame
 // timer is 0.1 seconds of the engine's clock), at the preferences of a
-// first start (no settings file). The frames are drawn headless.
-//
-// The DISABLED_ tests are what the flight must reach and does not yet; they
-// print their figures when run with --gtest_also_run_disabled_tests.
+// first start (no settings file). The frames are drawn headless. The tests
+// print their figures: the framing of each body, the Sun's resting height,
+// how long each body holds the tour.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -287,10 +286,10 @@ TEST_F(FlightTest, EachPlanetIsFramedAfterThirtySeconds) {
   }
 }
 
-// The same for every planet and moon. Not met yet: the camera cannot come
-// near a moon, held off by its planet's keep-clear distance or left behind
-// a fast one.
-TEST_F(FlightTest, DISABLED_EachPlanetAndMoonIsFramedAfterThirtySeconds) {
+// The same for every planet and moon: the camera comes near a moon past its
+// planet's keep-clear distance, flies round the planet when it is in the
+// way, and keeps up with a fast moon.
+TEST_F(FlightTest, EachPlanetAndMoonIsFramedAfterThirtySeconds) {
   start();
   for (int32_t body :
        {7, 12, 3, 18, 1, 15, 9, 5, 13, 2, 17, 10, 6, 19, 4, 16, 8, 11, 14}) {
@@ -315,9 +314,8 @@ TEST_F(FlightTest, TheCameraComesToRestRightAboveTheSun) {
   }
 }
 
-// ... at the Sun's viewing height. Not met yet from nearby: the camera
-// climbs only while it still has a long way to go across.
-TEST_F(FlightTest, DISABLED_TheSunIsViewedFromItsViewingHeight) {
+// ... at the Sun's viewing height, from near and far alike.
+TEST_F(FlightTest, TheSunIsViewedFromItsViewingHeight) {
   start();
   for (int32_t from : kFlightsToTheSun) {
     SCOPED_TRACE(view::bodyInfo(from).Name);
@@ -328,9 +326,9 @@ TEST_F(FlightTest, DISABLED_TheSunIsViewedFromItsViewingHeight) {
 // --- the tour ---
 
 // In the ALL mode the tour visits Mercury to Triton in order and comes back
-// to Mercury; no body holds it longer than 60 seconds. Not met yet: the
-// camera rests too far from Jupiter's centre for the tour to move on.
-TEST_F(FlightTest, DISABLED_TheTourVisitsMercuryToTritonInOrder) {
+// to Mercury; no body holds it longer than 60 seconds, the biggest planet
+// neither: the camera rests near enough its centre for the tour to move on.
+TEST_F(FlightTest, TheTourVisitsMercuryToTritonInOrder) {
   constexpr int kLongestHold = 60 * kTicksPerSecond;
   start();
   choose(view::kAllItem);

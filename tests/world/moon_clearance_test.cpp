@@ -1,9 +1,12 @@
 // Every moon clears its planet at every model scale: the model keeps each
 // moon on a circle of its own size plus a third of its planet's size (the
 // Moon: a third of Tellus's) beyond the scaled distance, and the spheres of
-// the worlds must fit inside that, clouds included.
+// the worlds must fit inside that, clouds included. The camera keeps its
+// clearance from every body, so a moon must also lie beyond the planet's
+// clearance by its own, or the camera could not come near it.
 #include <gtest/gtest.h>
 
+#include "engine/gl/motion.h"  // kClearance
 #include "tests/world/world_test_support.h"
 
 namespace {
@@ -61,6 +64,9 @@ TEST_P(MoonClearanceTest, EveryMoonClearsItsPlanetAtModelScales2_75And1000) {
       SCOPED_TRACE(std::string(moon.name) + " at model scale " +
                    std::to_string(int(scale)));
       EXPECT_GT(orbitRadius(moon, scale), planetReach + radiusOf(moon.name));
+      EXPECT_GT(orbitRadius(moon, scale),
+                engine::gl::kClearance *
+                    (radiusOf(moon.planet) + radiusOf(moon.name)));
     }
   }
 }
