@@ -25,10 +25,11 @@ namespace engine::gl {
 // - Resolution and picture quality cap the frame's pixels; the frame keeps
 //   the window's proportions and is scaled to fill it.
 // - Chase type 135 moves a camera along its track towards the track's end,
-//   each axis at its speed in units per tenth of a second, softness and
-//   elasticity easing it (seconds); every other type holds it. No camera
-//   comes closer to an enabled body's centre than 2.5 of its radii (1.2 for
-//   a see-through shell or ring).
+//   straight at each point at its speed vector's length in units per
+//   hundredth of a second, softness and elasticity easing it (seconds);
+//   every other type holds it. No camera comes closer to an enabled body's
+//   centre than 2.5 of its radii: one in the way is flown round towards the
+//   track point. See-through shells and rings keep no camera off.
 // - Lasting spins turn 10 degrees a second per unit, about the object's own
 //   axes. Turns about y: space 1 about the item's own axis, else the world's.
 // - Zoom is the field of view across the frame's wider side (0.5 to 170
