@@ -43,6 +43,9 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption,
   for (int i = 0; i < count; ++i) {
     auto* button = new QRadioButton(items[i], this);
     button->setFocusPolicy(Qt::TabFocus);
+    // The style sheet polishes the button with the application's font, not
+    // the face it would inherit from its parents.
+    button->setFont(font());
     group_->addButton(button, i);
     grid->addWidget(button, i % rows, i / rows);
     buttons_.push_back(button);

@@ -82,6 +82,20 @@ TEST_F(RadioGroupTest, DisabledGroupIgnoresTheUser) {
   EXPECT_EQ(group.itemIndex(), 1);
 }
 
+TEST(RadioGroupFace, ItemsShowTheFaceTheGroupInherits) {
+  QWidget window;
+  QFont face("DejaVu Sans Condensed");
+  face.setPixelSize(11);
+  window.setFont(face);
+  auto* group = new ui::RadioGroup(&window, "Atmosphere", {"On", "Off"});
+  window.show();
+  for (int i = 0; i < group->itemCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(group->button(i)->font().pixelSize(), 11);
+    EXPECT_EQ(group->button(i)->font().family(), face.family());
+  }
+}
+
 TEST(RadioGroupColumns, FillTopToBottom) {
   QStringList items;
   for (int i = 0; i < 21; ++i) items << QString("item %1").arg(i);

@@ -1,0 +1,102 @@
+#include "tests/e2e/session.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+#include "tests/e2e/patience.h"
+#include "tests/e2e/screen_places.h"
+
+namespace e2e {
+
+using std::chrono::seconds;
+
+void Session::TearDown() {
+  if (!HasFailure()) return;
+  // What the screen and the program said, for the one who reads the failure.
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString name = QString("%1.%2")
+                           .arg(test->test_suite_name(), test->name())
+                           .replace('/', '_');
+  QDir().mkpath("e2e-failures");
+  screen().save("e2e-failures/" + name + ".png");
+  QFile errors(folder.errorOutputFile());
+  if (errors.open(QIODevice::ReadOnly)) {
+    std::printf("--- the program's standard error:\n%s\n",
+                errors.readAll().right(20000).constData());
+  }
+}
+
+void Session::start() {
+  program = std::make_unique<RunningProgram>(folder, display);
+}
+
+void Session::startAndAnswerTheCardBox() {
+  start();
+  ASSERT_TRUE(answerBox(kBoxTitle, "Return"))
+      << "no \"No 3D-card hardware found\" box to answer";
+  ASSERT_TRUE(waitUntilRunning()) << "the window never ran its model";
+}
+
+bool Session::answerBox(const char* title, const QString& keys) {
+  std::vector<Window> boxes;
+  if (!eventually([&] { return !(boxes = display.windows(title)).empty(); },
+                  patience(seconds(30)))) {
+    return false;
+  }
+  const QString box = boxes.front().id;
+  const auto gone = [&] {
+    for (const Window& w : display.windows(title)) {
+      if (w.id == box) return false;
+    }
+    return true;
+  };
+  // A key that reaches the box before it takes the keyboard is lost: press
+  // again, a few times, until the box goes.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    display.pressKeys(boxes.front(), keys);
+    if (eventually(gone, patience(seconds(2)))) return true;
+  }
+  return false;
+}
+
+bool Session::waitUntilRunning() {
+  return waitForScreen(
+      [&](const QImage& shot) {
+        return !display.windows(kRunningTitle).empty() && viewIsDrawn(shot);
+      },
+      patience(seconds(60)));
+}
+
+void Session::quit() {
+  click(places::centre(places::kQuitButton));
+  ASSERT_TRUE(program->waitForExit(patience(seconds(20))))
+      << "Quit did not end the program";
+  EXPECT_FALSE(program->crashed());
+  EXPECT_EQ(program->exitStatus(), 0);
+}
+
+bool Session::waitForScreen(const std::function<bool(const QImage&)>& shows,
+                            std::chrono::milliseconds timeout) {
+  return eventually([&] { return shows(screen()); }, timeout);
+}
+
+TextStyle captionOnBlack(int pixels, bool bold) {
+  return {windowFont(pixels, bold), Qt::white, TextStyle::Backdrop::Plain,
+          Qt::black};
+}
+
+TextStyle captionOnPicture(int pixels, bool bold) {
+  return {windowFont(pixels, bold), Qt::white, TextStyle::Backdrop::Picture};
+}
+
+TextStyle buttonCaption() {
+  // Black on the button's shaded face.
+  return {windowFont(11), Qt::black, TextStyle::Backdrop::Picture};
+}
+
+bool viewIsDrawn(const QImage& screen) {
+  return litColour(screen, places::kViewBelowPanels).litShare > 0.002;
+}
+
+}  // namespace e2e

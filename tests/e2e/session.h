@@ -1,0 +1,65 @@
+// One user's session with the real program: an X screen and a run folder of
+// the test's own, the program started from that folder, and the steps a
+// user takes: answering its boxes, clicking, looking.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "tests/e2e/program.h"
+#include "tests/e2e/screen_reading.h"
+#include "tests/e2e/x_display.h"
+
+namespace e2e {
+
+// Window titles, as xdotool patterns. They match the X property WM_NAME,
+// where Qt keeps the title as the program gives it (the title shown adds
+// " — Heliovex 3.7" to any other).
+// The program's plain and question boxes:
+inline constexpr char kBoxTitle[] = "^Heliovex 3\\.7$";
+// The window once the model reset has run (it writes the title "1"):
+inline constexpr char kRunningTitle[] = "^1$";
+// The error box:
+inline constexpr char kErrorBoxTitle[] = "^Error$";
+
+class Session : public ::testing::Test {
+ protected:
+  void TearDown() override;
+
+  // Starts the program in the run folder.
+  void start();
+  // Starts it, answers "No 3D-card hardware found" (the software renderer
+  // is not a 3D card) and waits until the model runs and the view is drawn.
+  void startAndAnswerTheCardBox();
+  // Waits for a box titled `title`, presses `keys` in it and waits until
+  // it has gone; false when no such box came or it stayed.
+  bool answerBox(const char* title, const QString& keys);
+  // Waits until the window runs its model and its view shows a frame.
+  bool waitUntilRunning();
+  // Clicks Quit; the program must end with exit status 0.
+  void quit();
+
+  QImage screen() const { return display.screenshot(); }
+  void click(QPoint at) const { display.click(at); }
+  // Polls screenshots until `shows` holds; false after `timeout`.
+  bool waitForScreen(const std::function<bool(const QImage&)>& shows,
+                     std::chrono::milliseconds timeout);
+
+  XDisplay display;
+  RunFolder folder;
+  std::unique_ptr<RunningProgram> program;
+};
+
+// Text styles of the window.
+TextStyle captionOnBlack(int pixels = 11, bool bold = false);
+TextStyle captionOnPicture(int pixels, bool bold);
+TextStyle buttonCaption();
+
+// A screen region that shows a drawn frame of the view (stars at least).
+bool viewIsDrawn(const QImage& screen);
+
+}  // namespace e2e
