@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>  // replaces the file only once it is written whole
+#include <algorithm>
 #include <charconv>
 
 namespace ui {
@@ -10,8 +11,15 @@ SettingsLines::LoadResult SettingsLines::loadFromFile(const std::string& path) {
   lines_.clear();
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return LoadResult::CannotRead;
-  const QByteArray bytes = file.readAll();
+  // One byte past the limit tells whether the file goes on.
+  QByteArray bytes = file.read(qint64(kSettingsReadLimit) + 1);
   if (file.error() != QFileDevice::NoError) return LoadResult::CannotRead;
+  if (std::size_t(bytes.size()) > kSettingsReadLimit) {
+    bytes.truncate(qsizetype(kSettingsReadLimit));
+    const qsizetype lastLineEnd =
+        std::max(bytes.lastIndexOf('\r'), bytes.lastIndexOf('\n'));
+    bytes.truncate(lastLineEnd + 1);
+  }
   lines_ = splitLines(std::string_view(bytes.constData(), bytes.size()));
   return LoadResult::Loaded;
 }

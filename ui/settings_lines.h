@@ -5,6 +5,11 @@
 // a line end counts as a line. Saving writes CR LF after every line. The
 // texts are kept as the bytes the file held (nothing is decoded), so bytes
 // that are not text load as lines that simply fail integer conversion.
+//
+// Loading reads no more than kSettingsReadLimit bytes, far more than any
+// settings file holds (thirteen short lines), so that an enormous file costs
+// neither memory nor time. Of a longer file only the whole lines within the
+// limit are loaded: the line that the limit cuts, and all after it, are not.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +19,8 @@
 #include <vector>
 
 namespace ui {
+
+inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
 
 class SettingsLines {
  public:

@@ -74,6 +74,16 @@ void Session::quit() {
       << "Quit did not end the program";
   EXPECT_FALSE(program->crashed());
   EXPECT_EQ(program->exitStatus(), 0);
+  EXPECT_FALSE(sanitizerReported());
+}
+
+bool Session::sanitizerReported() const {
+  QFile errors(folder.errorOutputFile());
+  if (!errors.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = errors.readAll();
+  return text.contains("ERROR: AddressSanitizer") ||
+         text.contains("ERROR: LeakSanitizer") ||
+         text.contains("runtime error:");
 }
 
 bool Session::waitForScreen(const std::function<bool(const QImage&)>& shows,

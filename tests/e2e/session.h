@@ -40,8 +40,11 @@ class Session : public ::testing::Test {
   bool answerBox(const char* title, const QString& keys);
   // Waits until the window runs its model and its view shows a frame.
   bool waitUntilRunning();
-  // Clicks Quit; the program must end with exit status 0.
+  // Clicks Quit; the program must end with exit status 0, and no sanitizer
+  // may have reported anything.
   void quit();
+  // Whether the program's standard error holds a sanitizer's report.
+  bool sanitizerReported() const;
 
   QImage screen() const { return display.screenshot(); }
   void click(QPoint at) const { display.click(at); }

@@ -81,6 +81,35 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsToldFromAnEmptyOne) {
   EXPECT_EQ(lines.count(), 0);
 }
 
+TEST_F(SettingsFileTest, AnEnormousFileLoadsOnlyItsWholeLinesWithinTheLimit) {
+  const std::string saved = "7\r\n1\r\n0\r\n85\r\n";
+  const std::size_t limit = ui::kSettingsReadLimit;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t lines;  // how many load
+    std::string last;   // the last of them
+  };
+  const std::string filler(limit, '5');
+  const Case cases[] = {
+      {"one line that goes past the limit", saved + filler + "\r\n", 4, "85"},
+      {"a last line that ends at the limit",
+       saved + std::string(limit - saved.size() - 2, '5') + "\r\n" + "6\r\n", 5,
+       std::string(limit - saved.size() - 2, '5')},
+      {"a file just within the limit",
+       saved + std::string(limit - saved.size() - 1, '5') + "\n", 5,
+       std::string(limit - saved.size() - 1, '5')},
+      {"no line end before the limit", filler + "5\r\n7\r\n", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(c.bytes);
+    ASSERT_EQ(lines.loadFromFile(path), ui::SettingsLines::LoadResult::Loaded);
+    ASSERT_EQ(std::size_t(lines.count()), c.lines);
+    EXPECT_EQ(lines.line(lines.count() - 1), c.last);
+  }
+}
+
 TEST_F(SettingsFileTest, SavesCrLfAfterEveryLineAndReadsItBack) {
   for (const char* text : {"0", "-10000", "", "20"}) lines.append(text);
   ASSERT_TRUE(lines.saveToFile(path));
