@@ -14,6 +14,7 @@
 #include "tests/e2e/patience.h"
 #include "tests/e2e/screen_places.h"
 #include "tests/e2e/session.h"
+#include "tests/e2e/window_texts.h"
 
 namespace e2e {
 namespace {
@@ -110,25 +111,15 @@ TEST_P(ProgramOnBadSettings, FallBackAsTheRulesSayAndLeaveTheFileAsItWas) {
   std::optional<QString> selected;
   EXPECT_TRUE(waitForScreen(
       [&](const QImage& shot) {
-        selected = readText(shot, {kName - QPoint(4, 4), QSize(9, 9)},
-                            captionOnPicture(13, true), {"Sun", "Jupiter"});
-        return selected.has_value();
+        selected = nameShown(shot);
+        return selected && *selected != "...";  // the box names no body yet
       },
       patience(seconds(10))));
   EXPECT_EQ(selected, c.selected);
 
   click(centre(kPreferencesButton));
-  QStringList captions;
-  for (int value : {2, 75, 85, 1000}) {
-    captions << QString("MIN---Model Scale (%1)---MAX").arg(value);
-  }
-  const QString expected =
-      QString("MIN---Model Scale (%1)---MAX").arg(c.modelScale);
   EXPECT_TRUE(waitForScreen(
-      [&](const QImage& shot) {
-        return readText(shot, {kModelScaleCaption - QPoint(4, 4), QSize(9, 9)},
-                        captionOnBlack(), captions) == expected;
-      },
+      [&](const QImage& shot) { return modelScaleShown(shot) == c.modelScale; },
       patience(seconds(10))));
 
   ASSERT_NO_FATAL_FAILURE(quit());

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "tests/e2e/x_display.h"
-
 namespace e2e {
 namespace {
 
@@ -83,9 +81,10 @@ std::vector<qint64> processesWorkingIn(const QString& folder) {
   return found;
 }
 
-RunningProgram::RunningProgram(const RunFolder& folder,
-                               const XDisplay& display) {
-  QProcessEnvironment environment = display.environment();
+RunningProgram::RunningProgram(const QString& program,
+                               const QString& workingDirectory,
+                               QProcessEnvironment environment,
+                               const QString& errorFile) {
   // In a sanitized build: the OpenGL driver and the toolkit's plugins are
   // unloaded before the leak check runs, and their leaks can then be told
   // neither from ours nor apart; the unit tests check our leaks. The other
@@ -93,12 +92,12 @@ RunningProgram::RunningProgram(const RunFolder& folder,
   environment.insert("ASAN_OPTIONS",
                      environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
   process_.setProcessEnvironment(environment);
-  process_.setWorkingDirectory(folder.path());
+  process_.setWorkingDirectory(workingDirectory);
   process_.setStandardOutputFile(QProcess::nullDevice());
-  process_.setStandardErrorFile(folder.errorOutputFile(), QIODevice::Append);
-  process_.start(folder.file("Heliovex"), {});
+  process_.setStandardErrorFile(errorFile, QIODevice::Append);
+  process_.start(program, {});
   if (!process_.waitForStarted(30000)) {
-    throw std::runtime_error("Heliovex cannot be started");
+    throw std::runtime_error(program.toStdString() + " cannot be started");
   }
   pid_ = process_.processId();
 }

@@ -5,14 +5,13 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <chrono>
 #include <vector>
 
 namespace e2e {
-
-class XDisplay;
 
 // A fresh copy of the runtime folder, removed with the object.
 class RunFolder {
@@ -38,9 +37,11 @@ std::vector<qint64> processesWorkingIn(const QString& folder);
 
 class RunningProgram {
  public:
-  // Starts ./Heliovex in `folder` on `display`; throws std::runtime_error
-  // when it cannot start.
-  RunningProgram(const RunFolder& folder, const XDisplay& display);
+  // Starts `program` in `workingDirectory` with `environment`, its standard
+  // error going to `errorFile`; throws std::runtime_error when it cannot
+  // start.
+  RunningProgram(const QString& program, const QString& workingDirectory,
+                 QProcessEnvironment environment, const QString& errorFile);
   // Kills the program if it still runs.
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;

@@ -49,6 +49,10 @@ constexpr QPoint kZoomScaleCaption = kPreferences + QPoint(20, 150);
 constexpr QRect kPortrait = at(kInfoBox, {43, 16, 150, 112});
 constexpr int kPortraitClearFrom = 122 - 43;
 
+// Options on the preferences.
+constexpr QRect kTrueWorldsOption = at(kPreferences, {4, 47, 160, 46});
+constexpr QRect kAtmosphereOption = at(kPreferences, {267, 3, 110, 46});
+
 // Track bars: a click on the groove beside the handle moves the bar one
 // page (10) towards the click.
 constexpr QRect kModelScaleBar = at(kPreferences, {176, 101, 313, 20});

@@ -22,7 +22,23 @@ constexpr int kInkTolerance = 60;
 struct DrawnText {
   QImage expected;  // the text in its ink on the plain colour
   QImage coverage;  // white on black: how much of each pixel is glyph
+  double ink = 0;   // how far `expected` lies from the plain colour
+  int solid = 0;    // pixels wholly glyph
 };
+
+int channelDifference(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+         std::abs(qBlue(a) - qBlue(b));
+}
+
+int largestChannelDifference(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                   std::abs(qBlue(a) - qBlue(b))});
+}
+
+const QRgb* row(const QImage& image, int y) {
+  return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+}
 
 // The text drawn from `shift` pixels right of its box's left edge: Qt
 // places glyphs at fractions of a pixel (a caption centred on a button).
@@ -47,44 +63,49 @@ QImage draw(const TextStyle& style, const QString& text, qreal shift,
   return image;
 }
 
+DrawnText drawShifted(const TextStyle& style, const QString& text,
+                      qreal shift) {
+  DrawnText drawn{draw(style, text, shift, style.ink, style.plain),
+                  draw(style, text, shift, Qt::white, Qt::black)};
+  for (int y = 0; y < drawn.expected.height(); ++y) {
+    for (int x = 0; x < drawn.expected.width(); ++x) {
+      drawn.ink +=
+          channelDifference(row(drawn.expected, y)[x], style.plain.rgb());
+      if (qGray(row(drawn.coverage, y)[x]) >= kSolidCoverage) ++drawn.solid;
+    }
+  }
+  return drawn;
+}
+
 // The text at each eighth of a pixel.
 std::vector<DrawnText> drawText(const TextStyle& style, const QString& text) {
   std::vector<DrawnText> shifts;
   for (int eighths = 0; eighths < 8; ++eighths) {
-    const qreal shift = eighths / 8.0;
-    shifts.push_back({draw(style, text, shift, style.ink, style.plain),
-                      draw(style, text, shift, Qt::white, Qt::black)});
+    shifts.push_back(drawShifted(style, text, eighths / 8.0));
   }
   return shifts;
 }
 
-int channelDifference(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-         std::abs(qBlue(a) - qBlue(b));
-}
-
-int largestChannelDifference(QRgb a, QRgb b) {
-  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                   std::abs(qBlue(a) - qBlue(b))});
-}
+// The scores below fall with every pixel that disagrees, so each gives up
+// (and returns something below `giveUpBelow`) as soon as it cannot reach
+// it: most places of a search are left after a few pixels.
 
 // 1 - (how far the screen is from the drawn text) / (how far the text is
 // from its plain ground): 1 when they match, 0 or less for another text.
 double plainScore(const QImage& screen, QPoint corner, const DrawnText& text,
-                  QColor plain) {
-  double off = 0, ink = 0;
+                  double giveUpBelow) {
+  if (text.ink <= 0) return 0;
+  const double allowed = (1 - giveUpBelow) * text.ink;
+  double off = 0;
   for (int y = 0; y < text.expected.height(); ++y) {
-    const auto* expected =
-        reinterpret_cast<const QRgb*>(text.expected.constScanLine(y));
-    const auto* shown =
-        reinterpret_cast<const QRgb*>(screen.constScanLine(corner.y() + y)) +
-        corner.x();
+    const QRgb* expected = row(text.expected, y);
+    const QRgb* shown = row(screen, corner.y() + y) + corner.x();
     for (int x = 0; x < text.expected.width(); ++x) {
       off += channelDifference(shown[x], expected[x]);
-      ink += channelDifference(expected[x], plain.rgb());
     }
+    if (off > allowed) return -1;
   }
-  return ink > 0 ? 1.0 - off / ink : 0.0;
+  return 1.0 - off / text.ink;
 }
 
 // 1 - (pixels where the screen disagrees with the drawn text) / (the
@@ -92,25 +113,29 @@ double plainScore(const QImage& screen, QPoint corner, const DrawnText& text,
 // any glyph must not; edges, partly glyph, tell nothing on an unknown
 // ground.
 double pictureScore(const QImage& screen, QPoint corner, const DrawnText& text,
-                    QColor ink) {
-  int solid = 0, disagreed = 0;
+                    QColor ink, double giveUpBelow) {
+  if (text.solid == 0) return 0;
+  const double allowed = (1 - giveUpBelow) * text.solid;
+  int disagreed = 0;
   for (int y = 0; y < text.coverage.height(); ++y) {
-    const auto* coverage =
-        reinterpret_cast<const QRgb*>(text.coverage.constScanLine(y));
-    const auto* shown =
-        reinterpret_cast<const QRgb*>(screen.constScanLine(corner.y() + y)) +
-        corner.x();
+    const QRgb* coverage = row(text.coverage, y);
+    const QRgb* shown = row(screen, corner.y() + y) + corner.x();
     for (int x = 0; x < text.coverage.width(); ++x) {
       const int glyph = qGray(coverage[x]);
       const bool isSolid = glyph >= kSolidCoverage;
       if (!isSolid && glyph > kClearCoverage) continue;
-      if (isSolid) ++solid;
       const bool inked =
           largestChannelDifference(shown[x], ink.rgb()) <= kInkTolerance;
       if (inked != isSolid) ++disagreed;
     }
+    if (disagreed > allowed) return -1;
   }
-  return solid > 0 ? 1.0 - double(disagreed) / solid : 0.0;
+  return 1.0 - double(disagreed) / text.solid;
+}
+
+double neededScore(const TextStyle& style) {
+  return style.backdrop == TextStyle::Backdrop::Plain ? kPlainMatch
+                                                      : kPictureMatch;
 }
 
 struct Match {
@@ -119,7 +144,7 @@ struct Match {
   QSize size;
 };
 
-// Where in `corners` the text matches best, and how well.
+// Where in `corners` the text matches best, if it matches well enough.
 Match bestMatch(const QImage& screen, QRect corners, const TextStyle& style,
                 const std::vector<DrawnText>& shifts) {
   Match best;
@@ -128,20 +153,16 @@ Match bestMatch(const QImage& screen, QRect corners, const TextStyle& style,
       for (int x = corners.left(); x <= corners.right(); ++x) {
         const QRect box(QPoint(x, y), text.expected.size());
         if (x < 0 || y < 0 || !screen.rect().contains(box)) continue;
+        const double enough = std::max(neededScore(style), best.score);
         const double score =
             style.backdrop == TextStyle::Backdrop::Plain
-                ? plainScore(screen, {x, y}, text, style.plain)
-                : pictureScore(screen, {x, y}, text, style.ink);
+                ? plainScore(screen, {x, y}, text, enough)
+                : pictureScore(screen, {x, y}, text, style.ink, enough);
         if (score > best.score) best = {score, {x, y}, box.size()};
       }
     }
   }
   return best;
-}
-
-double neededScore(const TextStyle& style) {
-  return style.backdrop == TextStyle::Backdrop::Plain ? kPlainMatch
-                                                      : kPictureMatch;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "tests/e2e/patience.h"
 #include "tests/e2e/screen_places.h"
+#include "tests/e2e/screen_reading.h"
 
 namespace e2e {
 
@@ -28,14 +29,24 @@ void Session::TearDown() {
 }
 
 void Session::start() {
-  program = std::make_unique<RunningProgram>(folder, display);
+  startProgram(folder.file("Heliovex"), folder.path(), display.environment());
+}
+
+void Session::startProgram(const QString& path, const QString& workingDirectory,
+                           const QProcessEnvironment& environment) {
+  program = std::make_unique<RunningProgram>(
+      path, workingDirectory, environment, folder.errorOutputFile());
+}
+
+void Session::answerTheCardBox() {
+  ASSERT_TRUE(answerBox(kBoxTitle, "Return"))
+      << "no \"No 3D-card hardware found\" box to answer";
+  ASSERT_TRUE(waitUntilRunning()) << "the window never ran its model";
 }
 
 void Session::startAndAnswerTheCardBox() {
   start();
-  ASSERT_TRUE(answerBox(kBoxTitle, "Return"))
-      << "no \"No 3D-card hardware found\" box to answer";
-  ASSERT_TRUE(waitUntilRunning()) << "the window never ran its model";
+  answerTheCardBox();
 }
 
 bool Session::answerBox(const char* title, const QString& keys) {
@@ -89,20 +100,6 @@ bool Session::sanitizerReported() const {
 bool Session::waitForScreen(const std::function<bool(const QImage&)>& shows,
                             std::chrono::milliseconds timeout) {
   return eventually([&] { return shows(screen()); }, timeout);
-}
-
-TextStyle captionOnBlack(int pixels, bool bold) {
-  return {windowFont(pixels, bold), Qt::white, TextStyle::Backdrop::Plain,
-          Qt::black};
-}
-
-TextStyle captionOnPicture(int pixels, bool bold) {
-  return {windowFont(pixels, bold), Qt::white, TextStyle::Backdrop::Picture};
-}
-
-TextStyle buttonCaption() {
-  // Black on the button's shaded face.
-  return {windowFont(11), Qt::black, TextStyle::Backdrop::Picture};
 }
 
 bool viewIsDrawn(const QImage& screen) {

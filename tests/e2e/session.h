@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "tests/e2e/program.h"
-#include "tests/e2e/screen_reading.h"
 #include "tests/e2e/x_display.h"
 
 namespace e2e {
@@ -32,8 +31,12 @@ class Session : public ::testing::Test {
 
   // Starts the program in the run folder.
   void start();
-  // Starts it, answers "No 3D-card hardware found" (the software renderer
-  // is not a 3D card) and waits until the model runs and the view is drawn.
+  // Starts `path` (the program or its launcher) in `workingDirectory`.
+  void startProgram(const QString& path, const QString& workingDirectory,
+                    const QProcessEnvironment& environment);
+  // Answers "No 3D-card hardware found" (the software renderer is not a 3D
+  // card) and waits until the model runs and the view is drawn.
+  void answerTheCardBox();
   void startAndAnswerTheCardBox();
   // Waits for a box titled `title`, presses `keys` in it and waits until
   // it has gone; false when no such box came or it stayed.
@@ -56,11 +59,6 @@ class Session : public ::testing::Test {
   RunFolder folder;
   std::unique_ptr<RunningProgram> program;
 };
-
-// Text styles of the window.
-TextStyle captionOnBlack(int pixels = 11, bool bold = false);
-TextStyle captionOnPicture(int pixels, bool bold);
-TextStyle buttonCaption();
 
 // A screen region that shows a drawn frame of the view (stars at least).
 bool viewIsDrawn(const QImage& screen);

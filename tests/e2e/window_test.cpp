@@ -1,96 +1,18 @@
 // The real program under its own X screen, used as a user uses it: the
 // window with its panels, a flight to Jupiter, the preferences with the
 // Model Scale slider, saving and resetting the settings, and Quit.
-#include <QFontMetrics>
 #include <QImage>
 
 #include "tests/e2e/patience.h"
 #include "tests/e2e/screen_places.h"
 #include "tests/e2e/session.h"
-#include "view/descriptions.h"
+#include "tests/e2e/window_texts.h"
 
 namespace e2e {
 namespace {
 
 using namespace places;
 using std::chrono::seconds;
-
-constexpr int kJupiter = 6;  // the body, not the selector's item
-
-// Where a text may start: a few pixels around its place in the layout.
-QRect around(QPoint corner, int slack = 4) {
-  return {corner - QPoint(slack, slack), QSize(2 * slack + 1, 2 * slack + 1)};
-}
-
-// The corners at which a caption centred in `box` may start.
-QRect centredIn(QRect box, const TextStyle& style, const QString& text) {
-  const QFontMetrics metrics(style.font);
-  const QPoint corner =
-      box.center() -
-      QPoint(metrics.horizontalAdvance(text) / 2, metrics.height() / 2);
-  return around(corner, 5);
-}
-
-// Clicks the selector's item that reads `caption`.
-void clickItem(const XDisplay& display, const QImage& shot,
-               const QString& caption) {
-  const auto item = findText(shot, kSelector, captionOnBlack(), caption);
-  ASSERT_TRUE(item.has_value()) << "no item " << caption.toStdString();
-  display.click(item->center());
-}
-
-bool buttonReads(const QImage& shot, QRect button, const QString& caption) {
-  return showsText(shot, centredIn(button, buttonCaption(), caption),
-                   buttonCaption(), caption);
-}
-
-std::optional<QString> nameShown(const QImage& shot) {
-  return readText(shot, around(kName), captionOnPicture(13, true),
-                  {"Sun", "Jupiter", "..."});
-}
-
-QString description(int body) {
-  const std::string_view text = view::describeBody(body);
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-std::optional<QString> descriptionShown(const QImage& shot) {
-  TextStyle style = captionOnPicture(11, true);
-  style.wrapWidth = kDescriptionWidth;
-  return readText(shot, around(kDescription, 3), style,
-                  {description(0), description(kJupiter)});
-}
-
-// "MIN---<quantity> (<value>)---MAX", read among the values that matter.
-std::optional<int> sliderValueShown(const QImage& shot, QPoint caption,
-                                    const QString& quantity,
-                                    std::initializer_list<int> values) {
-  QStringList candidates;
-  for (int value : values) {
-    candidates << QString("MIN---%1 (%2)---MAX").arg(quantity).arg(value);
-  }
-  const auto read =
-      readText(shot, around(caption), captionOnBlack(), candidates);
-  if (!read) return std::nullopt;
-  return read->section('(', 1).section(')', 0, 0).toInt();
-}
-
-std::optional<int> modelScaleShown(const QImage& shot) {
-  return sliderValueShown(shot, kModelScaleCaption, "Model Scale",
-                          {2, 75, 76, 80, 85, 95, 1000});
-}
-
-std::optional<int> zoomScaleShown(const QImage& shot) {
-  return sliderValueShown(shot, kZoomScaleCaption, "Zoom Scale",
-                          {80, 89, 90, 91, 100});
-}
-
-bool selectorShown(const QImage& shot) {
-  // Group box titles are drawn a shade off white.
-  return showsText(shot, around(kSelectorCaption, 8),
-                   captionOnPicture(11, false),
-                   "Select object and explore the Solar System");
-}
 
 QImage picture(const char* file) {
   return QImage(QString(HELIOVEX_E2E_PICTURES_DIR) + "/" + file)
@@ -148,7 +70,7 @@ TEST_F(WindowTest, ShowsItsPanelsAndTakesTheUserToJupiter) {
   ASSERT_FALSE(jupiter.isNull());
   EXPECT_FALSE(bodyFillsTheCentre(atStart, jupiter));
 
-  ASSERT_NO_FATAL_FAILURE(clickItem(display, atStart, "JUPITER"));
+  ASSERT_NO_FATAL_FAILURE(clickItem(display, atStart, kSelector, "JUPITER"));
   QImage shown;
   ASSERT_TRUE(waitForScreen(
       [&](const QImage& shot) {
@@ -230,7 +152,7 @@ class SettingsTest : public Session {
 
 TEST_F(SettingsTest, SavedChangesAreAppliedAtTheNextStart) {
   ASSERT_NO_FATAL_FAILURE(startAndAnswerTheCardBox());
-  ASSERT_NO_FATAL_FAILURE(clickItem(display, screen(), "JUPITER"));
+  ASSERT_NO_FATAL_FAILURE(clickItem(display, screen(), kSelector, "JUPITER"));
   ASSERT_TRUE(waitForScreen(
       [](const QImage& shot) { return nameShown(shot) == "Jupiter"; },
       patience(seconds(10))));
