@@ -22,7 +22,16 @@
 #include "engine/state3d.h"
 #include "ui/track_bar.h"
 
+// AddressSanitizer, as GCC and clang tell it.
 #if defined(__SANITIZE_ADDRESS__)
+#define HELIOVEX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HELIOVEX_ASAN 1
+#endif
+#endif
+
+#ifdef HELIOVEX_ASAN
 // The heap in use under AddressSanitizer, from its runtime (whose header
 // GCC does not install).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -39,7 +48,7 @@ constexpr int kBodies = 20;
 constexpr int kSunBody = 0;
 
 std::size_t liveHeapBytes() {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef HELIOVEX_ASAN
   return __sanitizer_get_current_allocated_bytes();
 #else
   const struct mallinfo2 info = mallinfo2();
