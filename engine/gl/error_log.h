@@ -5,7 +5,13 @@
 
 namespace engine::gl {
 
-// Appends "<file>: <element>: <reason>" as one line.
+// The line "<file>: <element>: <reason>". Parsers quote what they read in
+// their reasons, so each part is kept to one line and cut to a length a
+// person can read.
+std::string errorLogLine(const std::string& file, const std::string& element,
+                         const std::string& reason);
+
+// Appends errorLogLine(file, element, reason) to error.log.
 void appendErrorLog(const std::string& file, const std::string& element,
                     const std::string& reason);
 
