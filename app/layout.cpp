@@ -171,10 +171,10 @@ void TForm1::buildMenu() {
       {Button5, "Button5", {26, 98, 149, 21}, "Preferences on / OFF"},
       {Freezebutton, "Freezebutton", {26, 75, 149, 21}, "Freeze All on / OFF"},
   };
-  for (const ButtonSpec& spec : buttons) {
-    spec.button = new QPushButton(spec.caption, Panel1);
-    spec.button->setObjectName(spec.name);
-    spec.button->setGeometry(spec.place);
+  for (const ButtonSpec& entry : buttons) {
+    entry.button = new QPushButton(entry.caption, Panel1);
+    entry.button->setObjectName(entry.name);
+    entry.button->setGeometry(entry.place);
   }
 }
 

@@ -164,7 +164,7 @@ TEST_F(PresentationTest, SunEnablesNothingAndLightsNothingInParticular) {
 
 // --- every body with every option ---
 
-// The spec of one body's selection by engine names; "Satring" and the
+// What the scene holds for one body's selection by engine names; "Satring" and the
 // clouds are looked up by name at every use, the bodies are not.
 struct BodyScene {
   int32_t body;
