@@ -164,8 +164,9 @@ TEST_F(PresentationTest, SunEnablesNothingAndLightsNothingInParticular) {
 
 // --- every body with every option ---
 
-// What the scene holds for one body's selection by engine names; "Satring" and the
-// clouds are looked up by name at every use, the bodies are not.
+// What the scene holds for one body's selection, by engine names;
+// "Satring" and the clouds are looked up by name at every use, the bodies
+// are not.
 struct BodyScene {
   int32_t body;
   const char* picture;
