@@ -8,11 +8,15 @@
 #include "engine/gl/gl_backend.h"
 
 int main(int argc, char** argv) {
+  // Mesa's software rasteriser starts a thread for every core; for frames
+  // of this size waking them all costs more processor time than they save.
+  if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) {
+    qputenv("LP_NUM_THREADS", "2");
+  }
   // Must be chosen before the application object exists.
   QSurfaceFormat format;
   format.setVersion(3, 3);
   format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
   QSurfaceFormat::setDefaultFormat(format);
 
   QApplication app(argc, argv);

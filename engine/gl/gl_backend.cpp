@@ -174,13 +174,10 @@ int32_t GlBackend::render(WindowHandle window, int32_t camera) {
     return 1;
   }
   s.adopt(target);
-  Surface& surface = *target.surface;
-  if (!s.renderer.draw(
-          s.scene, camera - 1, s.settings,
-          {surface.framebuffer(), surface.width(), surface.height()})) {
+  if (!s.renderer.draw(s.scene, camera - 1, s.settings, *target.surface)) {
     return 0;
   }
-  surface.present();
+  target.surface->present();
   return 1;
 }
 

@@ -29,6 +29,8 @@ constexpr double kMinNear = 0.01;
 constexpr double kMaxNear = 1e5;
 // A body smaller than this on the screen would not colour a pixel.
 constexpr double kSmallestPixels = 0.3;
+// The cached sky is drawn afresh once it would be this far off.
+constexpr double kSkyDriftPixels = 0.1;
 
 GLuint compile(GLenum kind, std::initializer_list<const char*> sources) {
   const GLuint shader = glCreateShader(kind);
@@ -198,6 +200,7 @@ bool Renderer::ensurePrograms() {
 }
 
 void Renderer::uploadWorld(const World& world) {
+  skyValid_ = false;
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
@@ -257,6 +260,7 @@ void Renderer::releaseWorld() {
 void Renderer::applyFiltering(bool enhanced) {
   if (filteringEnhanced_ == int(enhanced)) return;
   filteringEnhanced_ = int(enhanced);
+  skyValid_ = false;
   for (GLuint texture : textures_) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
@@ -291,18 +295,25 @@ bool Renderer::ensureFrameBuffers(int width, int height, int samples) {
                             GL_RENDERBUFFER, frame_.depth);
   bool complete =
       glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // A single-sampled colour buffer of the frame's size.
+  const auto colourOnly = [&](GLuint& framebuffer, GLuint& colour) {
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                              GL_RENDERBUFFER, colour);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) ==
+           GL_FRAMEBUFFER_COMPLETE;
+  };
   if (samples > 0) {
     // A multisampled frame is resolved first: a blit cannot resolve and
     // scale at once.
-    glGenFramebuffers(1, &frame_.resolveFramebuffer);
-    glGenRenderbuffers(1, &frame_.resolveColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, frame_.resolveColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.resolveFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                              GL_RENDERBUFFER, frame_.resolveColor);
-    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) ==
-                               GL_FRAMEBUFFER_COMPLETE;
+    complete =
+        colourOnly(frame_.resolveFramebuffer, frame_.resolveColor) && complete;
+  } else {
+    complete = colourOnly(frame_.skyFramebuffer, frame_.skyColor) && complete;
   }
   if (!complete) {
     std::fprintf(stderr, "GL engine: a %dx%d frame buffer cannot be made\n",
@@ -314,13 +325,16 @@ bool Renderer::ensureFrameBuffers(int width, int height, int samples) {
 
 void Renderer::releaseFrameBuffers() {
   for (GLuint* framebuffer :
-       {&frame_.drawFramebuffer, &frame_.resolveFramebuffer}) {
+       {&frame_.drawFramebuffer, &frame_.resolveFramebuffer,
+        &frame_.skyFramebuffer}) {
     if (*framebuffer != 0) glDeleteFramebuffers(1, framebuffer);
   }
-  for (GLuint* buffer : {&frame_.color, &frame_.depth, &frame_.resolveColor}) {
+  for (GLuint* buffer : {&frame_.color, &frame_.depth, &frame_.resolveColor,
+                         &frame_.skyColor}) {
     if (*buffer != 0) glDeleteRenderbuffers(1, buffer);
   }
   frame_ = FrameBuffers();
+  skyValid_ = false;
 }
 
 void Renderer::release() {
@@ -345,6 +359,7 @@ void Renderer::abandon() {
   worldUploaded_ = false;
   filteringEnhanced_ = -1;
   frame_ = FrameBuffers();
+  skyValid_ = false;
 }
 
 void Renderer::collect(const Scene& scene, const Sight& sight) {
@@ -464,7 +479,7 @@ void Renderer::drawItem(const Scene& scene, const DrawItem& item,
 }
 
 bool Renderer::draw(const Scene& scene, int camera,
-                    const FrameSettings& settings, const Target& target) {
+                    const FrameSettings& settings, Surface& surface) {
   while (glGetError() != GL_NO_ERROR) {
   }
   if (!ensurePrograms()) return false;
@@ -473,22 +488,22 @@ bool Renderer::draw(const Scene& scene, int camera,
     uploadWorld(*scene.world);
   }
   applyFiltering(settings.enhanced);
-  const double targetPixels = double(target.width) * target.height;
+  const double surfacePixels = double(surface.width()) * surface.height();
   const double scale =
-      settings.pixelBudget > 0 && settings.pixelBudget < targetPixels
-          ? std::sqrt(double(settings.pixelBudget) / targetPixels)
+      settings.pixelBudget > 0 && settings.pixelBudget < surfacePixels
+          ? std::sqrt(double(settings.pixelBudget) / surfacePixels)
           : 1.0;
   const int samples =
       settings.enhanced ? std::min(kEnhancedSamples, maxSamples_) : 0;
-  if (!ensureFrameBuffers(frameSide(target.width, scale),
-                          frameSide(target.height, scale), samples)) {
+  if (!ensureFrameBuffers(frameSide(surface.width(), scale),
+                          frameSide(surface.height(), scale), samples)) {
     return false;
   }
   const Eye eye = look(scene, scene.cameras[camera], settings);
   beginFrame();
   drawLayers(scene, eye);
-  present(target);
-  restoreState(target);
+  present(surface);
+  restoreState(surface);
   return glGetError() == GL_NO_ERROR;
 }
 
@@ -547,15 +562,15 @@ void Renderer::beginFrame() {
   glDisable(GL_BLEND);
 }
 
-// Opaque bodies near to far, the stars where none covers them, see-through
-// layers far to near, then the glows.
+// The stars, opaque bodies near to far, see-through layers far to near, then
+// the glows.
 void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
   const auto drawPlaced = [&](const DrawItem& item) {
     drawItem(scene, item, eye.view * scene.placements[item.object],
              eye.projection, eye.enhanced, eye.atmosphereIntensity);
   };
+  drawSky(scene, eye);
   for (const DrawItem& item : opaque_) drawPlaced(item);
-  drawBackground(scene, eye.view, eye.fovY, eye.aspect);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   // The frame stays opaque: a window may show its alpha.
@@ -576,32 +591,92 @@ void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
   }
 }
 
-// The star sphere stays centred on the camera and behind everything: only
-// the camera's turn applies to it. Drawn after the opaque bodies at the far
-// end of the depth range, it is shaded only where no body covers it.
-void Renderer::drawBackground(const Scene& scene, const glm::dmat4& view,
-                              double fovY, double aspect) {
-  if (backgrounds_.empty()) return;
-  glDepthMask(GL_FALSE);
-  glDepthFunc(reversedDepth_ ? GL_GEQUAL : GL_LEQUAL);
-  glDepthRange(reversedDepth_ ? 0 : 1, reversedDepth_ ? 0 : 1);
+// The stars lie behind everything: they are drawn first, with no depth
+// test, and the rest over them. On a software rasteriser they are most of a
+// frame's cost, so a frame without multisampling (which a blit can fill)
+// copies them from a picture that is drawn afresh only once the camera has
+// turned by a tenth of a pixel or the stars have changed.
+void Renderer::drawSky(const Scene& scene, const Eye& eye) {
+  glDisable(GL_DEPTH_TEST);
+  if (frame_.samples > 0) {
+    drawBackground(scene, eye);
+  } else {
+    if (!skyStillShows(scene, eye)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, frame_.skyFramebuffer);
+      glClear(GL_COLOR_BUFFER_BIT);
+      drawBackground(scene, eye);
+      rememberSky(scene, eye);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.skyFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.drawFramebuffer);
+    glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, frame_.width,
+                      frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer);
+  }
+  glEnable(GL_DEPTH_TEST);
+}
+
+// The star sphere stays centred on the camera: only the camera's turn and
+// its own apply to it.
+glm::dmat4 Renderer::skyTurn(const Scene& scene, const DrawItem& item,
+                             const glm::dmat4& view) {
   glm::dmat4 turn = view;
   turn[3] = glm::dvec4(0, 0, 0, 1);
+  glm::dmat4 around = scene.placements[item.object];
+  around[3] = glm::dvec4(0, 0, 0, 1);
+  return turn * around;
+}
+
+void Renderer::drawBackground(const Scene& scene, const Eye& eye) {
   for (const DrawItem& item : backgrounds_) {
     const double radius = std::max(scene.worldRadius(item.object), 1e-3);
     const glm::mat4 projection =
-        reversedDepth_
-            ? glm::perspectiveZO(fovY, aspect, radius * 1e-3, radius * 10)
-            : glm::perspectiveNO(fovY, aspect, radius * 1e-3, radius * 10);
-    glm::dmat4 around = scene.placements[item.object];
-    around[3] = glm::dvec4(0, 0, 0, 1);
-    drawItem(scene, item, turn * around, projection, false, 0);
+        reversedDepth_ ? glm::perspectiveZO(eye.fovY, eye.aspect,
+                                            radius * 1e-3, radius * 10)
+                       : glm::perspectiveNO(eye.fovY, eye.aspect,
+                                            radius * 1e-3, radius * 10);
+    drawItem(scene, item, skyTurn(scene, item, eye.view), projection, false,
+             0);
   }
-  glDepthRange(0, 1);
-  glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
 }
 
-void Renderer::present(const Target& target) {
+bool Renderer::skyStillShows(const Scene& scene, const Eye& eye) const {
+  if (!skyValid_ || sky_.size() != backgrounds_.size() ||
+      skyFovY_ != eye.fovY) {
+    return false;
+  }
+  for (size_t i = 0; i < sky_.size(); ++i) {
+    const DrawItem& item = backgrounds_[i];
+    if (sky_[i].primitive != item.primitive ||
+        sky_[i].placement != scene.placements[item.object]) {
+      return false;
+    }
+  }
+  // A turn by a small angle moves the stars by about angle x pixelsPerTan.
+  const double pixelsPerTan = frame_.height / 2.0 / std::tan(eye.fovY / 2);
+  const double tolerance = kSkyDriftPixels / pixelsPerTan;
+  for (int column = 0; column < 3; ++column) {
+    for (int row = 0; row < 3; ++row) {
+      if (std::abs(eye.view[column][row] - skyView_[column][row]) >
+          tolerance) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void Renderer::rememberSky(const Scene& scene, const Eye& eye) {
+  sky_.clear();
+  for (const DrawItem& item : backgrounds_) {
+    sky_.push_back({item.primitive, scene.placements[item.object]});
+  }
+  skyView_ = glm::dmat3(eye.view);
+  skyFovY_ = eye.fovY;
+  skyValid_ = true;
+}
+
+void Renderer::present(Surface& surface) {
   GLuint source = frame_.drawFramebuffer;
   if (frame_.samples > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.drawFramebuffer);
@@ -611,18 +686,25 @@ void Renderer::present(const Target& target) {
     source = frame_.resolveFramebuffer;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+  if (uint32_t* pixels = surface.framePixels(frame_.width, frame_.height)) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, frame_.width, frame_.height, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    return;
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface.framebuffer());
   const bool sameSize =
-      frame_.width == target.width && frame_.height == target.height;
-  glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, target.width,
-                    target.height, GL_COLOR_BUFFER_BIT,
+      frame_.width == surface.width() && frame_.height == surface.height();
+  glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, surface.width(),
+                    surface.height(), GL_COLOR_BUFFER_BIT,
                     sameSize ? GL_NEAREST : GL_LINEAR);
 }
 
 // The context belongs to the window: it gets back the state it expects.
-void Renderer::restoreState(const Target& target) {
-  glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-  glViewport(0, 0, target.width, target.height);
+void Renderer::restoreState(const Surface& surface) {
+  glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer());
+  glViewport(0, 0, surface.width(), surface.height());
   if (reversedDepth_) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);

@@ -8,23 +8,18 @@
 
 #include "engine/gl/scene.h"
 #include "engine/gl/shaders.h"
+#include "engine/gl/surface.h"
 
 namespace engine::gl {
 
 struct FrameSettings {
-  // The frame is drawn with at most this many pixels (0: the target's size)
-  // in the target's proportions, then scaled to fill the target.
+  // The frame is drawn with at most this many pixels (0: the surface's size)
+  // in the surface's proportions, then scaled to fill the surface.
   int64_t pixelBudget = 0;
   // Mip-mapped filtered textures, multisampling, atmosphere and soft
   // terminators; off: the cheaper basic path.
   bool enhanced = false;
   double atmosphereIntensity = 0;
-};
-
-struct Target {
-  uint32_t framebuffer = 0;
-  int width = 0;
-  int height = 0;
 };
 
 struct Sight;
@@ -35,9 +30,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws the scene as `camera` sees it; false when OpenGL failed.
+  // Draws the scene as `camera` sees it into the surface, whose context is
+  // current; false when OpenGL failed.
   bool draw(const Scene& scene, int camera, const FrameSettings& settings,
-            const Target& target);
+            Surface& surface);
   // The next draw uploads the scene's world afresh.
   void worldChanged() { worldUploaded_ = false; }
   // Deletes every GL object; their context must be current.
@@ -65,6 +61,13 @@ class Renderer {
     int width = 0, height = 0, samples = -1;
     uint32_t drawFramebuffer = 0, color = 0, depth = 0;
     uint32_t resolveFramebuffer = 0, resolveColor = 0;
+    // Without multisampling: the stars' picture (see drawSky).
+    uint32_t skyFramebuffer = 0, skyColor = 0;
+  };
+  // One part of the stars as the cached picture shows it.
+  struct SkyPart {
+    uint32_t primitive;
+    glm::dmat4 placement;
   };
 
   // How the camera sees this frame.
@@ -90,10 +93,14 @@ class Renderer {
   void drawItem(const Scene& scene, const DrawItem& item,
                 const glm::dmat4& modelView, const glm::mat4& projection,
                 bool enhanced, double atmosphereIntensity);
-  void drawBackground(const Scene& scene, const glm::dmat4& view, double fovY,
-                      double aspect);
-  void present(const Target& target);
-  void restoreState(const Target& target);
+  void drawSky(const Scene& scene, const Eye& eye);
+  static glm::dmat4 skyTurn(const Scene& scene, const DrawItem& item,
+                            const glm::dmat4& view);
+  void drawBackground(const Scene& scene, const Eye& eye);
+  bool skyStillShows(const Scene& scene, const Eye& eye) const;
+  void rememberSky(const Scene& scene, const Eye& eye);
+  void present(Surface& surface);
+  void restoreState(const Surface& surface);
 
   bool programFailed_ = false;
   Program programs_[kShaderVariants];
@@ -108,6 +115,10 @@ class Renderer {
   int filteringEnhanced_ = -1;
 
   FrameBuffers frame_;
+  std::vector<SkyPart> sky_;
+  glm::dmat3 skyView_{1.0};  // the camera's turn
+  double skyFovY_ = 0;
+  bool skyValid_ = false;
   std::vector<DrawItem> opaque_, blended_, glows_, backgrounds_;
   // The lights of the object being drawn, in view space.
   std::vector<glm::vec3> lightPositions_, lightColors_;

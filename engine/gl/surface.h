@@ -23,7 +23,15 @@ class Surface {
   virtual int height() const = 0;
   // False while nothing of the surface can be seen: render skips drawing.
   virtual bool isVisible() const = 0;
-  // The frame has been drawn into framebuffer(): show it.
+  // A surface that shows frames as pixels of its own returns room for one
+  // frame of `width` x `height`: 32-bit words 0xAARRGGBB, the bottom row
+  // first, no padding. The engine then reads the frame back there at its
+  // own size, unscaled, instead of drawing it into framebuffer(). nullptr
+  // (the default): the frame is scaled into framebuffer().
+  virtual uint32_t* framePixels(int /*width*/, int /*height*/) {
+    return nullptr;
+  }
+  // The frame is in framebuffer() or in framePixels(): show it.
   virtual void present() = 0;
 };
 

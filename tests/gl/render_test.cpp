@@ -272,6 +272,46 @@ TEST_F(RenderTest, TheStarBackgroundSurroundsTheCameraWhereverItIs) {
               ColourNear(std::array{255, 255, 255}, 2));
 }
 
+// The stars come from a picture kept while the camera holds still; once it
+// turns they stand where a first frame from there draws them.
+TEST_F(RenderTest, AfterATurnTheStarsStandWhereAFirstFrameDrawsThem) {
+  std::vector<uint8_t> stripes;
+  for (int x = 0; x < 16; ++x) {
+    const uint8_t on = x % 2 ? 255 : 40;
+    stripes.insert(stripes.end(), {on, 80, uint8_t(255 - on), 255});
+  }
+  test::writePngPixels(folder.bitmaps() / "stripes.png", 16, 1, stripes);
+  TestWorld world;
+  world
+      .body({.name = "Stars",
+             .radius = 100,
+             .unlit = true,
+             .background = true,
+             .texture = "stripes.png"})
+      .camera("camera", {0, 0, 0});
+  show(world, {0, 0, 0}, {0, 1, 0});
+  const Frame before = frame();
+  EXPECT_EQ(frame().rgba, before.rgba);  // held still: the same stars
+
+  const auto turnTo = [&](GlBackend& backend, int32_t seeing) {
+    backend.cameraPointAt(seeing, 1, 1, 0.2);
+  };
+  turnTo(engine, camera);
+  const Frame turned = frame();
+  EXPECT_NE(turned.rgba, before.rgba);
+
+  HeadlessSurface firstSurface(kWidth, kHeight);
+  engine::gl::attach(kWindow + 1, firstSurface);
+  GlBackend first{[this] { return now; }};
+  ASSERT_EQ(first.loadWorld("world.wld", "", "Bitmaps", 0), 0);
+  const int32_t firstCamera = first.cameraGetUsingName("camera");
+  first.cameraSetZoom(firstCamera, 60);
+  turnTo(first, firstCamera);
+  ASSERT_EQ(first.render(kWindow + 1, firstCamera), 1);
+  EXPECT_EQ(firstSurface.readPixels(), turned.rgba);
+  engine::gl::detach(kWindow + 1);
+}
+
 TEST_F(RenderTest, AGlowFacesTheCameraAndAddsToWhatLiesBehindIt) {
   TestWorld world;
   // A flat ring, seen edge on unless it is turned to face the camera.
@@ -370,6 +410,42 @@ TEST_F(RenderTest, ASmallerFrameIsScaledToFillTheSurface) {
   EXPECT_NEAR(coarse.drawnWidth(kCentreY), full, 6);
   EXPECT_GT(coarse.brightness(kCentreX, kCentreY), 240);
   EXPECT_LT(coarse.brightness(2, 2), 5);
+}
+
+// A surface that takes its frames as pixels, as the program's window does.
+class PixelSurface : public HeadlessSurface {
+ public:
+  using HeadlessSurface::HeadlessSurface;
+  uint32_t* framePixels(int width, int height) override {
+    asked = {width, height};
+    pixels.assign(size_t(width) * height, 0);
+    return pixels.data();
+  }
+  std::array<int, 2> asked{};
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, the bottom row first
+};
+
+TEST_F(RenderTest, ASurfaceThatTakesPixelsGetsTheFrameUnscaledBottomRowFirst) {
+  show(litBall(), {0, -4, 0});
+  const Frame drawn = frame();
+  PixelSurface pixelSurface(kWidth, kHeight);
+  engine::gl::attach(kWindow + 1, pixelSurface);
+  ASSERT_EQ(engine.render(kWindow + 1, camera), 1);
+  ASSERT_EQ(pixelSurface.asked, (std::array{kWidth, kHeight}));
+  for (int y = 0; y < kHeight; y += 7) {
+    for (int x = 0; x < kWidth; x += 5) {
+      const uint32_t word = pixelSurface.pixels[size_t(kHeight - 1 - y) *
+                                                    kWidth + x];
+      const std::array<int, 3> colour{int(word >> 16 & 0xff),
+                                      int(word >> 8 & 0xff), int(word & 0xff)};
+      EXPECT_EQ(colour, drawn.at(x, y)) << "at " << x << ", " << y;
+      EXPECT_EQ(word >> 24, 0xffu);
+    }
+  }
+  engine.setResolution(kWidth / 4, kHeight / 4, 32);
+  ASSERT_EQ(engine.render(kWindow + 1, camera), 1);
+  EXPECT_EQ(pixelSurface.asked, (std::array{kWidth / 4, kHeight / 4}));
+  engine::gl::detach(kWindow + 1);
 }
 
 TEST_F(RenderTest, AHiddenOrMissingSurfaceGetsNoFrameButNoFailure) {
