@@ -22,6 +22,10 @@ Place layoutPlace(const Body& b) {
 
 Json translation(Place at) { return {at[0], at[1], at[2]}; }
 
+// Every sphere is the one unit sphere of its fineness, sized by its node:
+// the file and the engine then hold its vertices once, not once per body.
+Json scale(double radius) { return {radius, radius, radius}; }
+
 Json textureRef(int texture) { return {{"index", texture}}; }
 
 // A lit, rough, non-metallic surface with its map.
@@ -74,8 +78,8 @@ class WorldBuilder {
                             wrap);
   }
 
-  Mesh sphere(double radius, Pole pole) const {
-    return globe(radius, form_.sphereSegments, form_.sphereSegments / 2, pole);
+  Mesh unitSphere(Pole pole) const {
+    return globe(1.0, form_.sphereSegments, form_.sphereSegments / 2, pole);
   }
 
   void addBody(const Body& b) {
@@ -84,18 +88,18 @@ class WorldBuilder {
                         Wrap::kRepeatAround));
     if (!b.centre) material = unlit(std::move(material));
     if (std::string(b.node) == "tellus") addCityLights(material);
-    Json node = {
-        {"name", b.node},
-        {"mesh", gltf_.addMesh(b.node, sphere(radiusOf(b), Pole::kMinusX),
-                               gltf_.addMaterial(material))},
-        {"translation", translation(layoutPlace(b))}};
+    Json node = {{"name", b.node},
+                 {"mesh", gltf_.addMesh(b.node, unitSphere(Pole::kMinusX),
+                                        gltf_.addMaterial(material))},
+                 {"translation", translation(layoutPlace(b))},
+                 {"scale", scale(radiusOf(b))}};
     if (b.atmosphere) node["extras"] = {{"atmosphere", *b.atmosphere}};
     gltf_.addNode(std::move(node));
   }
 
   // The lights of Tellus's cities, shown on its night side only.
   void addCityLights(Json& material) {
-    const auto lights = maps_.tellusNight(form_.mapLimit);
+    const auto lights = maps_.tellusNight(form_.nightLightsLimit);
     if (!lights) return;
     material["emissiveTexture"] =
         textureRef(texture("tellus-night", *lights, Wrap::kRepeatAround));
@@ -128,11 +132,11 @@ class WorldBuilder {
     const Body& below = body(planet);
     gltf_.addNode(
         {{"name", name},
-         {"mesh",
-          gltf_.addMesh(
-              name, sphere(radiusOf(below) * lift, Pole::kPlusZ),
-              gltf_.addMaterial(blended(surfaceMaterial(name, map), false)))},
-         {"translation", translation(layoutPlace(below))}});
+         {"mesh", gltf_.addMesh(name, unitSphere(Pole::kPlusZ),
+                                gltf_.addMaterial(blended(
+                                    surfaceMaterial(name, map), false)))},
+         {"translation", translation(layoutPlace(below))},
+         {"scale", scale(radiusOf(below) * lift)}});
   }
 
   void addSky() {

@@ -14,14 +14,20 @@ struct WorldForm {
   const char* file;          // the world's file name in the runtime folder
   const char* bitmapSuffix;  // added to the name of each of its maps
   QSize mapLimit;            // no map is larger
-  int sphereSegments;        // around each sphere; half as many pole to pole
-  int skyFaceSide;           // pixels across each of the sky's six maps
+  // The city lights glow faintly on the night side; half the size of the
+  // day map shows them as well.
+  QSize nightLightsLimit;
+  int sphereSegments;  // around each sphere; half as many pole to pole
+  int skyFaceSide;     // pixels across each of the sky's six maps
 };
 
+// The maps' pixels are what a software rasteriser holds in memory, four bytes
+// each: the detailed sky's faces, about as many pixels across as a face of it
+// takes on the screen at 800 x 600, come to 14 MB.
 inline constexpr WorldForm kDetailedWorld{
-    "Heliovex.wld", "", {2048, 1024}, 128, 1024};
+    "Heliovex.wld", "", {2048, 1024}, {1024, 512}, 128, 768};
 inline constexpr WorldForm kSmallWorld{
-    "Heliovexsmall.wld", "-small", {512, 256}, 32, 256};
+    "Heliovexsmall.wld", "-small", {512, 256}, {512, 256}, 32, 256};
 
 // How far the companions stand out from their planet.
 inline constexpr double kTellusCloudLift = 1.012;

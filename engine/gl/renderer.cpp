@@ -9,6 +9,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/gl/world_loader.h"
+
 namespace engine::gl {
 
 // What the camera sees of a frame: objects outside it, or smaller than a
@@ -60,15 +62,18 @@ GLuint solidTexture(uint8_t value) {
   return texture;
 }
 
+// Its mipmaps are made once the enhanced path needs them (applyFiltering).
 GLuint uploadTexture(const Image& image, const Texture& texture) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // glTF's first row is the top of the picture, as is texture coordinate 0.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0,
-               GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // Without pixels (no memory left to decode them) it stays black.
+  if (const Pixels pixels = decodePixels(image)) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, texture.wrapS);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, texture.wrapT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -228,6 +233,7 @@ void Renderer::uploadWorld(const World& world) {
     textures_.push_back(uploadTexture(world.images[texture.image], texture));
   }
   filteringEnhanced_ = -1;
+  mipmapped_ = false;
 
   // The draw lists hold at most one entry per primitive drawn; sized here,
   // they never grow while frames are drawn.
@@ -261,8 +267,12 @@ void Renderer::applyFiltering(bool enhanced) {
   if (filteringEnhanced_ == int(enhanced)) return;
   filteringEnhanced_ = int(enhanced);
   skyValid_ = false;
+  // Mipmaps take a third more memory: the basic path goes without.
+  const bool makeMipmaps = enhanced && !mipmapped_;
+  mipmapped_ = mipmapped_ || enhanced;
   for (GLuint texture : textures_) {
     glBindTexture(GL_TEXTURE_2D, texture);
+    if (makeMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     enhanced ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   }
@@ -304,8 +314,7 @@ bool Renderer::ensureFrameBuffers(int width, int height, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
                               GL_RENDERBUFFER, colour);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) ==
-           GL_FRAMEBUFFER_COMPLETE;
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   };
   if (samples > 0) {
     // A multisampled frame is resolved first: a blit cannot resolve and
@@ -329,8 +338,8 @@ void Renderer::releaseFrameBuffers() {
         &frame_.skyFramebuffer}) {
     if (*framebuffer != 0) glDeleteFramebuffers(1, framebuffer);
   }
-  for (GLuint* buffer : {&frame_.color, &frame_.depth, &frame_.resolveColor,
-                         &frame_.skyColor}) {
+  for (GLuint* buffer :
+       {&frame_.color, &frame_.depth, &frame_.resolveColor, &frame_.skyColor}) {
     if (*buffer != 0) glDeleteRenderbuffers(1, buffer);
   }
   frame_ = FrameBuffers();
@@ -631,12 +640,11 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye) {
   for (const DrawItem& item : backgrounds_) {
     const double radius = std::max(scene.worldRadius(item.object), 1e-3);
     const glm::mat4 projection =
-        reversedDepth_ ? glm::perspectiveZO(eye.fovY, eye.aspect,
-                                            radius * 1e-3, radius * 10)
-                       : glm::perspectiveNO(eye.fovY, eye.aspect,
-                                            radius * 1e-3, radius * 10);
-    drawItem(scene, item, skyTurn(scene, item, eye.view), projection, false,
-             0);
+        reversedDepth_ ? glm::perspectiveZO(eye.fovY, eye.aspect, radius * 1e-3,
+                                            radius * 10)
+                       : glm::perspectiveNO(eye.fovY, eye.aspect, radius * 1e-3,
+                                            radius * 10);
+    drawItem(scene, item, skyTurn(scene, item, eye.view), projection, false, 0);
   }
 }
 
@@ -657,8 +665,7 @@ bool Renderer::skyStillShows(const Scene& scene, const Eye& eye) const {
   const double tolerance = kSkyDriftPixels / pixelsPerTan;
   for (int column = 0; column < 3; ++column) {
     for (int row = 0; row < 3; ++row) {
-      if (std::abs(eye.view[column][row] - skyView_[column][row]) >
-          tolerance) {
+      if (std::abs(eye.view[column][row] - skyView_[column][row]) > tolerance) {
         return false;
       }
     }

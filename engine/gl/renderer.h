@@ -113,6 +113,7 @@ class Renderer {
   uint32_t white_ = 0, black_ = 0;
   std::vector<uint32_t> textures_;
   int filteringEnhanced_ = -1;
+  bool mipmapped_ = false;
 
   FrameBuffers frame_;
   std::vector<SkyPart> sky_;

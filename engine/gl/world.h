@@ -42,10 +42,14 @@ struct Mesh {
   float radius = 0;
 };
 
+// A picture as its file holds it, checked to decode when the world was
+// loaded. It is decoded again only while it is uploaded (decodePixels in
+// world_loader.h), so a world keeps the few megabytes of its files, not the
+// many of their pixels.
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // rows from the top, 4 bytes a pixel
+  std::vector<uint8_t> encoded;
 };
 
 struct Texture {

@@ -4,10 +4,12 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -147,10 +149,13 @@ bool decodeImage(tinygltf::Image* image, const int index, std::string* err,
   } else if (width > kMaxImageSide || height > kMaxImageSide) {
     reason = "is larger than 8192 x 8192 pixels";
   }
-  stbi_uc* pixels =
+  // Decoded whole once, so a picture that is cut short or corrupt inside
+  // fails the load; the pixels themselves are made again at upload.
+  const Pixels pixels(
       reason.empty()
           ? stbi_load_from_memory(bytes, size, &width, &height, &channels, 4)
-          : nullptr;
+          : nullptr,
+      &stbi_image_free);
   if (pixels == nullptr) {
     if (reason.empty()) reason = "cannot be decoded";
     rules.imageFailure = Failure{element, reason};
@@ -158,11 +163,10 @@ bool decodeImage(tinygltf::Image* image, const int index, std::string* err,
     return false;
   }
   if (rules.images.size() <= size_t(index)) rules.images.resize(index + 1);
-  Image& decoded = rules.images[index];
-  decoded.width = width;
-  decoded.height = height;
-  decoded.rgba.assign(pixels, pixels + size_t(width) * height * 4);
-  stbi_image_free(pixels);
+  Image& checked = rules.images[index];
+  checked.width = width;
+  checked.height = height;
+  checked.encoded.assign(bytes, bytes + size);
   return true;
 }
 
@@ -359,8 +363,65 @@ std::vector<glm::vec3> computeNormals(const std::vector<glm::vec3>& positions,
   return normals;
 }
 
+// Where the vertices and triangles of one set of accessors went in the
+// world. Primitives that name the same accessors (the spheres of a world
+// share theirs) share them in the world too.
+struct Geometry {
+  int32_t baseVertex = 0;
+  IndexRange levels[kDetailLevels];
+  float radius = 0;
+};
+// POSITION, NORMAL, TEXCOORD_0 and indices (-1: none).
+using GeometryKey = std::array<int, 4>;
+using Geometries = std::map<GeometryKey, Geometry>;
+
+Geometry addGeometry(const tinygltf::Model& model, const GeometryKey& key,
+                     World& world) {
+  const auto [position, normal, uv, indexAccessor] = key;
+  const auto positions = readFloats<3>(model, position, TINYGLTF_TYPE_VEC3);
+  std::vector<uint32_t> indices;
+  if (indexAccessor >= 0) {
+    indices = readIndices(model, indexAccessor, positions.size());
+  } else {
+    indices.resize(positions.size());
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint32_t(i);
+  }
+  const auto normals = normal >= 0
+                           ? readFloats<3>(model, normal, TINYGLTF_TYPE_VEC3)
+                           : computeNormals(positions, indices);
+  const auto uvs =
+      uv >= 0 ? readFloats<2>(model, uv, TINYGLTF_TYPE_VEC2)
+              : std::vector<glm::vec2>(positions.size(), glm::vec2(0.0f));
+  if (normals.size() != positions.size() || uvs.size() != positions.size()) {
+    throw Failure{"meshes", "a primitive's attributes differ in length"};
+  }
+  if (world.vertices.size() + positions.size() > kMaxElements ||
+      world.indices.size() + indices.size() > kMaxElements) {
+    throw Failure{"meshes", "hold too many vertices"};
+  }
+  Geometry geometry;
+  geometry.baseVertex = int32_t(world.vertices.size());
+  for (size_t i = 0; i < positions.size(); ++i) {
+    world.vertices.push_back({positions[i], normals[i], uvs[i]});
+    geometry.radius = std::max(geometry.radius, glm::length(positions[i]));
+  }
+  const Vertex* vertices = world.vertices.data() + geometry.baseVertex;
+  for (int level = 0; level < kDetailLevels; ++level) {
+    const std::vector<uint32_t> levelIndices =
+        level == 0 ? indices
+                   : clusteredIndices(vertices, positions.size(), indices,
+                                      geometry.radius, kDetailDivisions[level]);
+    geometry.levels[level] = {uint32_t(world.indices.size()),
+                              uint32_t(levelIndices.size())};
+    world.indices.insert(world.indices.end(), levelIndices.begin(),
+                         levelIndices.end());
+  }
+  return geometry;
+}
+
 void addPrimitive(const tinygltf::Model& model,
-                  const tinygltf::Primitive& source, World& world, Mesh& mesh) {
+                  const tinygltf::Primitive& source, World& world, Mesh& mesh,
+                  Geometries& geometries) {
   const auto attribute = [&](const char* name) {
     const auto found = source.attributes.find(name);
     return found == source.attributes.end() ? -1 : found->second;
@@ -368,58 +429,28 @@ void addPrimitive(const tinygltf::Model& model,
   if (attribute("POSITION") < 0) {
     throw Failure{"meshes", "a primitive has no POSITION"};
   }
-  const auto positions =
-      readFloats<3>(model, attribute("POSITION"), TINYGLTF_TYPE_VEC3);
-  std::vector<uint32_t> indices;
-  if (source.indices >= 0) {
-    indices = readIndices(model, source.indices, positions.size());
-  } else {
-    indices.resize(positions.size());
-    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint32_t(i);
-  }
-  const auto normals =
-      attribute("NORMAL") >= 0
-          ? readFloats<3>(model, attribute("NORMAL"), TINYGLTF_TYPE_VEC3)
-          : computeNormals(positions, indices);
-  const auto uvs =
-      attribute("TEXCOORD_0") >= 0
-          ? readFloats<2>(model, attribute("TEXCOORD_0"), TINYGLTF_TYPE_VEC2)
-          : std::vector<glm::vec2>(positions.size(), glm::vec2(0.0f));
-  if (normals.size() != positions.size() || uvs.size() != positions.size()) {
-    throw Failure{"meshes", "a primitive's attributes differ in length"};
-  }
   if (source.material >= int(model.materials.size())) {
     throw Failure{"meshes", "a primitive names a missing material"};
   }
-  if (world.vertices.size() + positions.size() > kMaxElements ||
-      world.indices.size() + indices.size() > kMaxElements) {
-    throw Failure{"meshes", "hold too many vertices"};
+  const GeometryKey key{attribute("POSITION"), attribute("NORMAL"),
+                        attribute("TEXCOORD_0"), source.indices};
+  auto found = geometries.find(key);
+  if (found == geometries.end()) {
+    found = geometries.emplace(key, addGeometry(model, key, world)).first;
   }
+  const Geometry& geometry = found->second;
   Primitive primitive;
-  primitive.baseVertex = int32_t(world.vertices.size());
+  primitive.baseVertex = geometry.baseVertex;
+  std::copy(std::begin(geometry.levels), std::end(geometry.levels),
+            std::begin(primitive.levels));
   primitive.material = source.material;
-  float radius = 0;
-  for (size_t i = 0; i < positions.size(); ++i) {
-    world.vertices.push_back({positions[i], normals[i], uvs[i]});
-    radius = std::max(radius, glm::length(positions[i]));
-  }
-  mesh.radius = std::max(mesh.radius, radius);
-  const Vertex* vertices = world.vertices.data() + primitive.baseVertex;
-  for (int level = 0; level < kDetailLevels; ++level) {
-    const std::vector<uint32_t> levelIndices =
-        level == 0 ? indices
-                   : clusteredIndices(vertices, positions.size(), indices,
-                                      radius, kDetailDivisions[level]);
-    primitive.levels[level] = {uint32_t(world.indices.size()),
-                               uint32_t(levelIndices.size())};
-    world.indices.insert(world.indices.end(), levelIndices.begin(),
-                         levelIndices.end());
-  }
+  mesh.radius = std::max(mesh.radius, geometry.radius);
   world.primitives.push_back(primitive);
   ++mesh.primitiveCount;
 }
 
 void addMeshes(const tinygltf::Model& model, World& world) {
+  Geometries geometries;
   for (size_t m = 0; m < model.meshes.size(); ++m) {
     Mesh mesh;
     mesh.firstPrimitive = uint32_t(world.primitives.size());
@@ -427,7 +458,7 @@ void addMeshes(const tinygltf::Model& model, World& world) {
       // Points and lines have no place in a solar system; they are left out.
       if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;
       try {
-        addPrimitive(model, primitive, world, mesh);
+        addPrimitive(model, primitive, world, mesh, geometries);
       } catch (Failure& failure) {
         if (failure.element == "meshes") failure.element = indexed("meshes", m);
         throw;
@@ -689,7 +720,7 @@ void addNodes(const tinygltf::Model& model, World& world) {
 void buildWorld(const tinygltf::Model& model, FileRules& rules, World& world) {
   rules.images.resize(model.images.size());
   for (size_t i = 0; i < rules.images.size(); ++i) {
-    if (rules.images[i].rgba.empty()) {
+    if (rules.images[i].encoded.empty()) {
       throw Failure{indexed("images", i, model.images[i].uri),
                     "cannot be read"};
     }
@@ -721,6 +752,16 @@ std::optional<LoadError> loadWorldFile(const std::string& file,
     world = World();
     return LoadError{"file", std::string("cannot be loaded: ") + error.what()};
   }
+}
+
+Pixels decodePixels(const Image& image) {
+  int width = 0, height = 0, channels = 0;
+  Pixels pixels(
+      stbi_load_from_memory(image.encoded.data(), int(image.encoded.size()),
+                            &width, &height, &channels, 4),
+      &stbi_image_free);
+  if (width != image.width || height != image.height) pixels.reset();
+  return pixels;
 }
 
 }  // namespace engine::gl

@@ -3,6 +3,8 @@
 // truncated, too large or pointing elsewhere is refused with a reason.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,5 +21,10 @@ struct LoadError {
 std::optional<LoadError> loadWorldFile(const std::string& file,
                                        const std::string& bitmapFolder,
                                        World& world);
+
+// An image's pixels: width x height x 4 bytes, RGBA, rows from the top.
+using Pixels = std::unique_ptr<uint8_t, void (*)(void*)>;
+// Decodes a loaded world's image; null only when memory runs out.
+Pixels decodePixels(const Image& image);
 
 }  // namespace engine::gl

@@ -21,6 +21,7 @@
 #include "engine/gl/gl_backend.h"
 #include "engine/state3d.h"
 #include "ui/track_bar.h"
+#include "world/catalogue.h"
 
 // AddressSanitizer, as GCC and clang tell it.
 #if defined(__SANITIZE_ADDRESS__)
@@ -211,7 +212,10 @@ TEST_F(LongRunTest, ADayAtTheFastestSpeedWithTheTourStaysSoundAndDoesNotGrow) {
     for (int body = 1; body < kBodies; ++body) {
       const WatchedEngine::Object& object = engine.at(model.objectOf(body));
       if (!object.shown) continue;
-      const double bodyRadius = 0.25 * model.orbitOf(body).Size;
+      // The body's own sphere: the camera keeps 2.5 times its radius clear
+      // and may come to rest on that keep-clear sphere.
+      const double bodyRadius =
+          world::kRadiusPerSize * model.orbitOf(body).Size;
       CHECK_EACH_TICK(distance(at, object.place) > bodyRadius, tick);
     }
     CHECK_EACH_TICK(engine.liveTracks <= 1, tick);

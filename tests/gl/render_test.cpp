@@ -434,8 +434,8 @@ TEST_F(RenderTest, ASurfaceThatTakesPixelsGetsTheFrameUnscaledBottomRowFirst) {
   ASSERT_EQ(pixelSurface.asked, (std::array{kWidth, kHeight}));
   for (int y = 0; y < kHeight; y += 7) {
     for (int x = 0; x < kWidth; x += 5) {
-      const uint32_t word = pixelSurface.pixels[size_t(kHeight - 1 - y) *
-                                                    kWidth + x];
+      const uint32_t word =
+          pixelSurface.pixels[size_t(kHeight - 1 - y) * kWidth + x];
       const std::array<int, 3> colour{int(word >> 16 & 0xff),
                                       int(word >> 8 & 0xff), int(word & 0xff)};
       EXPECT_EQ(colour, drawn.at(x, y)) << "at " << x << ", " << y;

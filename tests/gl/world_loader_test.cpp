@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/gl/gl_backend.h"
+#include "engine/gl/world_loader.h"
 #include "tests/gl/test_world.h"
 
 namespace {
@@ -98,6 +99,37 @@ TEST_F(WorldLoaderTest, ReadsABufferEmbeddedInTheFile) {
   fs::remove(folder.path() / "world.bin");
   ASSERT_EQ(load(), 0) << errorLog();
   EXPECT_NE(engine.objectGetObjectUsingName("tellus"), 0);
+}
+
+// Meshes that name the same accessors (a world's unit spheres, sized by
+// their nodes) keep one copy of the vertices and triangles between them.
+TEST_F(WorldLoaderTest, PrimitivesNamingTheSameAccessorsShareTheirVertices) {
+  smallWorld().write(folder.path(), "shared.wld");
+  smallWorld().write(folder.path(), "apart.wld", [](json& gltf) {
+    json& cloud = gltf["meshes"][1]["primitives"][0];
+    const auto ownCopy = [&](json& accessor) {
+      gltf["accessors"].push_back(gltf["accessors"][accessor.get<size_t>()]);
+      accessor = gltf["accessors"].size() - 1;
+    };
+    for (auto& [name, accessor] : cloud["attributes"].items()) {
+      ownCopy(accessor);
+    }
+    ownCopy(cloud["indices"]);
+  });
+  engine::gl::World apart, shared;
+  ASSERT_FALSE(engine::gl::loadWorldFile("apart.wld", "Bitmaps", apart));
+  ASSERT_FALSE(engine::gl::loadWorldFile("shared.wld", "Bitmaps", shared));
+  EXPECT_EQ(shared.vertices.size() * 2, apart.vertices.size());
+  EXPECT_EQ(shared.indices.size() * 2, apart.indices.size());
+  ASSERT_EQ(shared.primitives.size(), 2u);
+  const engine::gl::Primitive& tellus = shared.primitives[0];
+  const engine::gl::Primitive& cloud = shared.primitives[1];
+  EXPECT_EQ(cloud.baseVertex, tellus.baseVertex);
+  for (int level = 0; level < engine::gl::kDetailLevels; ++level) {
+    EXPECT_EQ(cloud.levels[level].first, tellus.levels[level].first);
+    EXPECT_EQ(cloud.levels[level].count, tellus.levels[level].count);
+  }
+  EXPECT_NE(cloud.material, tellus.material);
 }
 
 TEST_F(WorldLoaderTest, AFailedLoadLeavesTheEngineEmpty) {

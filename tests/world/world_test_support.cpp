@@ -78,7 +78,14 @@ double meshRadius(const Json& world, const Json& node) {
       radius = std::max(radius, std::abs(value.get<double>()));
     }
   }
-  return radius;
+  double scale = 1;
+  if (node.contains("scale")) {
+    scale = 0;
+    for (const Json& factor : node["scale"]) {
+      scale = std::max(scale, std::abs(factor.get<double>()));
+    }
+  }
+  return radius * scale;
 }
 
 int vertexCount(const Json& world, const Json& node) {

@@ -42,7 +42,7 @@ Json readWorld(const fs::path& file);
 const Json* nodeNamed(const Json& world, std::string_view name);
 
 // The largest distance of a node's mesh from its origin, from the bounds
-// of its POSITION accessor.
+// of its POSITION accessor and the node's scale.
 double meshRadius(const Json& world, const Json& node);
 
 // The vertex count of a node's mesh.
