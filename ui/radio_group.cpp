@@ -13,7 +13,9 @@ QString frameStyle(RadioGroup::Frame frame) {
   return QString(
              "QGroupBox { border: %1; margin-top: 6px; color: white;"
              " background-color: black; }"
-             "QRadioButton { color: white; }"
+             // The items' captions are laid out for a narrower face than
+             // ours: the indicator and the title sit close to the frame.
+             "QRadioButton { color: white; spacing: 3px; }"
              // The platform's indicator draws its dot in the text colour on
              // a white well, which white text makes invisible.
              "QRadioButton::indicator { width: 9px; height: 9px;"
@@ -24,7 +26,7 @@ QString frameStyle(RadioGroup::Frame frame) {
              " stop:0 white, stop:0.5 white, stop:0.6 black, stop:1 black); }"
              "QRadioButton::indicator:disabled { border-color: #707070; }"
              "QRadioButton:disabled { color: #a0a0a0; }"
-             "QGroupBox::title { subcontrol-origin: margin; left: 7px;"
+             "QGroupBox::title { subcontrol-origin: margin; left: 4px;"
              " padding: 0px; }")
       .arg(border);
 }
@@ -36,7 +38,7 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption,
       columns_(std::max(1, columns)) {
   setStyleSheet(frameStyle(frame));
   auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(6, 8, 2, 1);
+  grid->setContentsMargins(3, 8, 2, 1);
   grid->setSpacing(0);
   const int count = static_cast<int>(items.size());
   const int rows = (count + columns_ - 1) / columns_;

@@ -3,7 +3,7 @@
 // flown to, the screen halved and saved as a small PNG. Not a test; run by
 // hand after a change the picture should show:
 //   HELIOVEX_SCREENSHOT=dist/screenshot.png
-//   build-e2e/tests/e2e/e2e_readme_screenshot
+//   build-test/tests/e2e/e2e_readme_screenshot
 #include <QImage>
 #include <cstdlib>
 #include <thread>
