@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/form.h"
+#include "app/load_report.h"
 #include "engine/state3d.h"
 #include "ui/radio_group.h"
 
@@ -86,7 +87,9 @@ bool TForm1::startEngine() {
 
   const char* world =
       IniMemo.line(10) == "0" ? "Heliovex.wld" : "Heliovexsmall.wld";
+  const app::LoadReport loadReport;
   if (STATE_engine_load_world(world, "", "Bitmaps", 0) != 0) {
+    loadReport.printFailure(world, stderr);
     showErrorBox(
         "Failed to load world, aborting.\r\n"
         "Look at error.log to see why");

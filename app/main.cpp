@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QSurfaceFormat>
 
+#include "app/command_line.h"
 #include "app/form.h"
 #include "app/gl_view.h"
 #include "engine/gl/gl_backend.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = app::answerCommandLine(argc, argv, stdout, stderr)) {
+    return *status;
+  }
   // Mesa's software rasteriser starts a thread for every core; for frames
   // of this size waking them all costs more processor time than they save.
   if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) {
@@ -22,6 +26,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Heliovex");
   QApplication::setApplicationDisplayName(kApplicationTitle);
+  // Task bars match the window with its desktop entry by this name.
+  QApplication::setDesktopFileName("org.heliovex.Heliovex");
   QApplication::setStyle("Fusion");
 
   engine::gl::GlBackend engine;

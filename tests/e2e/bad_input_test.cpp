@@ -4,6 +4,7 @@
 // was; a world that cannot be loaded gives the error box, a line in
 // error.log, and the end of the program, without a restart.
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -234,6 +235,17 @@ TEST_P(ProgramOnBadWorld, ShowsTheErrorBoxWritesErrorLogAndEndsWithoutRestart) {
   EXPECT_TRUE(log[0].startsWith(QByteArray(kWorld) + ": "))
       << log[0].left(200).toStdString();
   EXPECT_TRUE(log[0].contains(c.reason)) << log[0].left(200).toStdString();
+  // The terminal hears the same reason, and where the log is.
+  QFile errors(folder.errorOutputFile());
+  ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+  const QByteArray terminal = errors.readAll();
+  EXPECT_TRUE(terminal.contains(
+      "Heliovex: failed to load the world, aborting: " + log[0] + "\n"))
+      << terminal.left(400).toStdString();
+  EXPECT_TRUE(terminal.contains(
+      "Heliovex: this is written in " +
+      QFile::encodeName(QDir(folder.path()).absoluteFilePath("error.log")) +
+      "\n"));
   EXPECT_FALSE(sanitizerReported());
 }
 

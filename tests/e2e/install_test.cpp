@@ -71,16 +71,26 @@ TEST_F(InstallTest, PutsEveryPieceWhereALinuxUserLooksForIt) {
   EXPECT_FALSE(QDir(installed("share/heliovex/Bitmaps")).isEmpty());
 
   // The desktop entry starts the launcher by name, with the installed icon.
-  QSettings entry(installed("share/applications/heliovex.desktop"),
+  QSettings entry(installed("share/applications/org.heliovex.Heliovex.desktop"),
                   QSettings::IniFormat);
   entry.beginGroup("Desktop Entry");
   EXPECT_EQ(entry.value("Type").toString(), "Application");
   EXPECT_EQ(entry.value("Name").toString(), "Heliovex");
   EXPECT_EQ(entry.value("Exec").toString(), "heliovex");
-  EXPECT_EQ(entry.value("Icon").toString(), "heliovex");
+  EXPECT_EQ(entry.value("Icon").toString(), "org.heliovex.Heliovex");
   EXPECT_EQ(QFileInfo(installed("bin/heliovex")).fileName(), "heliovex");
-  const QImage icon(installed("share/icons/hicolor/32x32/apps/heliovex.png"));
-  EXPECT_EQ(icon.size(), QSize(32, 32));
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const QImage icon(installed(QString("share/icons/hicolor/%1x%1/apps/"
+                                        "org.heliovex.Heliovex.png")
+                                    .arg(size)));
+    EXPECT_EQ(icon.size(), QSize(size, size));
+  }
+  EXPECT_TRUE(QFileInfo(installed("share/icons/hicolor/scalable/apps/"
+                                  "org.heliovex.Heliovex.svg"))
+                  .isFile());
+  EXPECT_TRUE(QFileInfo(installed("share/man/man1/heliovex.1.gz")).isFile());
+  EXPECT_TRUE(QFileInfo(installed("share/doc/heliovex/copyright")).isFile());
 }
 
 // Where the user's folder lies: $XDG_DATA_HOME/heliovex, or
