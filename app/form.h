@@ -78,9 +78,6 @@ class TForm1 : public QWidget {
   // Gives `camera` a new track towards `target`, which it rewrites with the
   // approach point.
   void UpdateCameraTrack(int32_t camera, std::array<double, 3>& target);
-  // Rewrites `target` with the approach point seen from `cameraLocation`.
-  void PlanApproach(const std::array<double, 3>& cameraLocation,
-                    std::array<double, 3>& target);
 
   // --- panels, settings and information (panels/) ---
   void LoadSettings();
@@ -115,7 +112,7 @@ class TForm1 : public QWidget {
   void runGuarded(const std::function<void()>& handler);
 
   // The services the window was made with.
-  const app::RandomSource& random() const { return random_; }
+  const RandomSource& random() const { return random_; }
 
   // --- controls, bottom of the stacking order first ---
   QWidget* View = nullptr;  // the 3D view, beneath everything; may be absent
@@ -239,7 +236,7 @@ class TForm1 : public QWidget {
   void onApplicationStateChanged(Qt::ApplicationState state);
 
   app::Services services_;
-  app::RandomSource random_;
+  RandomSource random_;
   bool paintHandlerQueued_ = false;
   bool inPaintHandler_ = false;  // FormPaint is running (maybe in a box)
   bool terminating_ = false;     // a failed world load ends the program
@@ -248,6 +245,15 @@ class TForm1 : public QWidget {
   // first showing, or a return from another program).
   bool activationFromOutside_ = true;
 };
+
+// The info box's picture of each body, in body order (the controls that
+// kBodyPictures names).
+inline constexpr std::array<QLabel * TForm1::*, kBodyCount> kBodyPictureLabels =
+    {&TForm1::sun,    &TForm1::mercury,   &TForm1::Venus,    &TForm1::tellus,
+     &TForm1::Mars,   &TForm1::Moon,      &TForm1::Jupiter,  &TForm1::Saturn,
+     &TForm1::Uranus, &TForm1::Neptune,   &TForm1::Pluto,    &TForm1::io,
+     &TForm1::europa, &TForm1::ganymedes, &TForm1::callisto, &TForm1::rhea,
+     &TForm1::titan,  &TForm1::japetus,   &TForm1::triton,   &TForm1::charon};
 
 // The window's sans-serif face at a size in pixels.
 QFont sansFont(int pixels, bool bold = false);

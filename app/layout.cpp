@@ -9,10 +9,12 @@
 #include <QTimer>
 
 #include "app/form.h"
+#include "model/catalogue.h"
 #include "panels/help_panel.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"
+#include "view/object_selection.h"
 
 namespace {
 
@@ -179,11 +181,10 @@ void TForm1::buildMenu() {
 }
 
 void TForm1::buildObjectSelector() {
-  const QStringList items = {
-      "ALL",    "SUN (facts)", "MERCURY", "VENUS",   "TELLUS",    "Moon",
-      "MARS",   "JUPITER",     "Io",      "Europa",  "Ganymedes", "Callisto",
-      "SATURN", "Rhea",        "Titan",   "Japetus", "URANUS",    "NEPTUNE",
-      "Triton", "PLUTO",       "Charon"};
+  QStringList items;
+  for (const view::ObjectItem& item : view::kObjectItems) {
+    items.append(item.Caption);
+  }
   RGobj = new ui::RadioGroup(Panelmenu,
                              "Select object and explore the Solar System",
                              items, 3, ui::RadioGroup::Frame::ThreeD);
@@ -208,40 +209,20 @@ void TForm1::buildInfoBox() {
   GBobj->setStyleSheet(ui::frameStyle(ui::RadioGroup::Frame::ThreeD));
   bigstars =
       makePicture(GBobj, "bigstars", {4, 15, 200, 170}, "bigstars.png", false);
-  sun = makePicture(GBobj, "sun", {59, 20, 117, 105}, "sun.gif", true);
-  sunMovie = new QMovie(":/pictures/sun.gif", {}, sun);
+  const auto picture = [this](int body, QRect place, bool stretched) {
+    const BodyPicture& entry = kBodyPictures[body];
+    QLabel* label =
+        makePicture(GBobj, entry.control, place, entry.file, stretched);
+    label->hide();
+    return this->*kBodyPictureLabels[body] = label;
+  };
+  picture(kSun, {59, 20, 117, 105}, true);
+  sunMovie = new QMovie(
+      QStringLiteral(":/pictures/") + kBodyPictures[kSun].file, {}, sun);
   sun->setMovie(sunMovie);
   sunMovie->start();
-  sun->hide();
-  struct Portrait {
-    QLabel*& label;
-    const char* name;
-    const char* file;
-  };
-  const Portrait portraits[] = {
-      {mercury, "mercury", "mercury.png"},
-      {Venus, "Venus", "venus.png"},
-      {tellus, "tellus", "tellus.png"},
-      {Moon, "Moon", "moon.png"},
-      {Mars, "Mars", "mars.png"},
-      {Jupiter, "Jupiter", "jupiter.png"},
-      {Saturn, "Saturn", "saturn.png"},
-      {Uranus, "Uranus", "uranus.png"},
-      {Neptune, "Neptune", "neptune.png"},
-      {Pluto, "Pluto", "pluto.png"},
-      {io, "io", "io.png"},
-      {europa, "europa", "europa.png"},
-      {ganymedes, "ganymedes", "ganymedes.png"},
-      {callisto, "callisto", "callisto.png"},
-      {rhea, "rhea", "rhea.png"},
-      {titan, "titan", "titan.png"},
-      {japetus, "japetus", "japetus.png"},
-      {triton, "triton", "triton.png"},
-      {charon, "charon", "charon.png"},
-  };
-  for (const Portrait& p : portraits) {
-    p.label = makePicture(GBobj, p.name, {43, 16, 150, 112}, p.file, false);
-    p.label->hide();
+  for (int body = kSun + 1; body < kBodyCount; ++body) {
+    picture(body, {43, 16, 150, 112}, false);
   }
   lines = makePicture(GBobj, "lines", {6, 33, 115, 146}, "lines.png", false);
   rolltext = makeTextBox(GBobj, "rolltext", {8, 33, 113, 153}, "...",

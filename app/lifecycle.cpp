@@ -14,6 +14,7 @@
 #include "app/form.h"
 #include "app/load_report.h"
 #include "engine/state3d.h"
+#include "panels/settings_file.h"
 #include "ui/radio_group.h"
 
 TForm1::TForm1(app::Services services)
@@ -86,7 +87,7 @@ bool TForm1::startEngine() {
   FirstPaintPending = 0;
 
   const char* world =
-      IniMemo.line(10) == "0" ? "Heliovex.wld" : "Heliovexsmall.wld";
+      detailedWorldChosen(IniMemo) ? "Heliovex.wld" : "Heliovexsmall.wld";
   const app::LoadReport loadReport;
   if (STATE_engine_load_world(world, "", "Bitmaps", 0) != 0) {
     loadReport.printFailure(world, stderr);

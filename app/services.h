@@ -9,13 +9,12 @@
 #include <memory>
 
 #include "engine/backend.h"
+#include "model/model_reset.h"  // RandomSource
 
 class QWidget;
 
 namespace app {
 
-// A whole number from lo to hi inclusive, each equally likely.
-using RandomSource = std::function<int(int lo, int hi)>;
 // The wall clock.
 using Clock = std::function<std::chrono::system_clock::time_point()>;
 

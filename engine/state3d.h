@@ -12,6 +12,11 @@
 namespace engine {
 // The native window the engine renders into, as the program identifies it.
 using WindowHandle = std::intptr_t;
+
+// The chase types of STATE_camera_set_chase_type that the program uses:
+// follow the camera's track towards its end, or hold still.
+inline constexpr int32_t kChaseFollowTrack = 135;
+inline constexpr int32_t kChaseHold = 1;
 }  // namespace engine
 
 // World and frame

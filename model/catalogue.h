@@ -1,6 +1,8 @@
 // The fixed facts of the twenty bodies and of the objects that go with them:
-// what each body circles, how far out and how fast, how big, and how the
-// reset turns and spins the world's objects.
+// what each body circles, how far out and how fast, how big, what the window
+// calls its picture, and how the reset turns and spins the world's objects.
+// The model, the presentation, the layout and the world generator all read
+// them here.
 #pragma once
 
 #include <array>
@@ -31,6 +33,15 @@ enum BodyIndex : int {
 };
 
 constexpr int kNoCentre = -1;
+
+// Model units per Tellus size: a body's Size is its size factor times this.
+inline constexpr double kBodySizeScale = 4450;
+// The model scale of the start, which the worlds are laid out at.
+inline constexpr int kStartOrbitScale = 75;
+// Where the Sun stands in the orbital plane, and that plane's height.
+inline constexpr double kSunX = 1024;
+inline constexpr double kSunY = 768;
+inline constexpr double kOrbitPlaneZ = 1000000;
 
 // The two speed tables: the reset's, and the one the orbit speed control
 // uses. They differ for the moons only.
@@ -73,6 +84,26 @@ inline constexpr std::array<BodyInfo, kBodyCount> kCatalogue = {{
     {"Japetus", "japetus", kSaturn, 8.04, 0.5, 1, 0.0564, true},
     {"Triton", "triton", kNeptune, 0.354, -1, -2, 0.125, true},
     {"Charon", "charon", kPluto, 0.354, 1, 2, 0.125, true},
+}};
+
+// The info box's picture of each body: its control, as the layout names it,
+// and its file among the window's pictures.
+struct BodyPicture {
+  const char* control;
+  const char* file;
+};
+
+inline constexpr std::array<BodyPicture, kBodyCount> kBodyPictures = {{
+    {"sun", "sun.gif"},           {"mercury", "mercury.png"},
+    {"Venus", "venus.png"},       {"tellus", "tellus.png"},
+    {"Mars", "mars.png"},         {"Moon", "moon.png"},
+    {"Jupiter", "jupiter.png"},   {"Saturn", "saturn.png"},
+    {"Uranus", "uranus.png"},     {"Neptune", "neptune.png"},
+    {"Pluto", "pluto.png"},       {"io", "io.png"},
+    {"europa", "europa.png"},     {"ganymedes", "ganymedes.png"},
+    {"callisto", "callisto.png"}, {"rhea", "rhea.png"},
+    {"titan", "titan.png"},       {"japetus", "japetus.png"},
+    {"triton", "triton.png"},     {"charon", "charon.png"},
 }};
 
 constexpr double speedFactorOf(int body, SpeedTable table) {

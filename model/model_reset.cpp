@@ -6,12 +6,12 @@
 
 void setModelWideValues(ModelState& model, int trackSpeedPosition,
                         int rotateSpeedPosition) {
-  model.OrbitScale = 75;
-  model.OrbitPlaneZ = 1000000;
+  model.OrbitScale = kStartOrbitScale;
+  model.OrbitPlaneZ = kOrbitPlaneZ;
   model.BodyMax = 19;
   model.OrbitSpeedBase = orbitSpeedBaseOf(trackSpeedPosition);
   model.SpinSpeed = spinSpeedOf(rotateSpeedPosition);
-  model.BodySizeScale = 4450;
+  model.BodySizeScale = kBodySizeScale;
 }
 
 void fillOrbits(ModelState& model, const RandomSource& random) {
@@ -20,8 +20,8 @@ void fillOrbits(ModelState& model, const RandomSource& random) {
   }
   BodyOrbit& sun = model.orbitOf(kSun);
   sun.Phase = 0;
-  sun.X = 1024;
-  sun.Y = 768;
+  sun.X = kSunX;
+  sun.Y = kSunY;
   sun.RadiusX = random(0, 1);
   sun.RadiusY = random(0, 1);
   setSpeeds(model, SpeedTable::Reset);

@@ -1,7 +1,7 @@
 // The model's share of the window's reset: the model-wide values, the random
 // start of every orbit, the camera's start place, the bodies' handles and
-// the tilt and spin of every object. The window runs these in its own order
-// among the steps that set its controls.
+// the tilt and spin of every object, which the window's reset runs among the
+// steps that set its controls.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +10,16 @@
 #include "model/model_state.h"
 
 // A whole number from lo to hi inclusive, each equally likely (the window's
-// seeded generator).
+// seeded generator unless a test gives its own).
 using RandomSource = std::function<int(int lo, int hi)>;
 
-// OrbitScale 75, OrbitPlaneZ 1000000, BodyMax 19, BodySizeScale 4450, and
-// OrbitSpeedBase and SpinSpeed from the two controls' current positions.
+// OrbitScale, OrbitPlaneZ and BodySizeScale from the catalogue, BodyMax 19,
+// and OrbitSpeedBase and SpinSpeed from the two controls' current positions.
 void setModelWideValues(ModelState& model, int trackSpeedPosition,
                         int rotateSpeedPosition);
 
-// A random Phase of 1..300 for each entry in storage order; the Sun at
-// (1024, 768) with Phase 0 and each radius a random 0 or 1; every Speed
+// A random Phase of 1..300 for each entry in storage order; the Sun in its
+// place with Phase 0 and each radius a random 0 or 1; every Speed
 // from the reset table and every Size from BodySizeScale.
 void fillOrbits(ModelState& model, const RandomSource& random);
 

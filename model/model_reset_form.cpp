@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "app/form.h"
-#include "model/body_motion.h"
 #include "model/model_reset.h"
 #include "panels/settings_file.h"
 #include "ui/radio_group.h"
@@ -73,7 +72,9 @@ void applySavedPreferences(TForm1& form) {
 // The atmosphere and the light choices are for the detailed world
 // only; with the small one they stay disabled, set to Off and On.
 void applyWorldOptions(TForm1& form) {
-  const auto detailedWorld = [&form] { return form.IniMemo.line(10) == "0"; };
+  const auto detailedWorld = [&form] {
+    return detailedWorldChosen(form.IniMemo);
+  };
   if (detailedWorld()) {
     form.RGAtmos->setEnabled(true);
   } else {
@@ -100,14 +101,11 @@ void TForm1::ResetModel() {
   // The form starts on "ALL", so this runs RGobjClick, which selects the Sun.
   RGobj->setItemIndex(view.SelectedBody);
 
-  setModelWideValues(model, TrackSpeed->position(), RotateSpeed->position());
   setWindowTitle("1");
   view.CameraSpeed = {2000, 2000, 2000};
-  fillOrbits(model, random());
-  placeCameraAtStart(model, CameraHandle);
-  fetchBodyObjects(model);
-  applyTilts();
-  applySpins(model.SpinSpeed);
+  resetModelState(
+      model, {TrackSpeed->position(), RotateSpeed->position(), CameraHandle},
+      random());
 
   applySavedPreferences(*this);
   applyWorldOptions(*this);

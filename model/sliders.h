@@ -3,14 +3,18 @@
 // the engine and gives back the caption for the bar's label.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "model/model_state.h"
 
-// "MIN---<quantity> (<number>)---MAX"
-std::string sliderCaption(std::string_view quantity, int number);
+// "MIN---<quantity> (<number>)---MAX", written into `buffer`, so that the
+// frame tick writes its two captions without allocating.
+using CaptionBuffer = std::array<char, 64>;
+std::string_view sliderCaption(CaptionBuffer& buffer, std::string_view quantity,
+                               int32_t number);
 
 // OrbitSpeedBase and every body's Speed from the speed control's table.
 // The caption shows the position / 10, a half going to the even number.

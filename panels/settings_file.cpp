@@ -34,8 +34,11 @@ constexpr std::array<LineControl, kSettingsLineCount> kLineControls = {{
 // "Reset All Preferences" gives lines 0 to 10 the fallback values, but sets
 // only these lines' controls: the Sun and True Worlds keep their state, as
 // does the rotation speed, whose line the reset leaves out.
-constexpr int kResetLineCount = 11;
-constexpr int kResetAppliedLines[] = {0, 1, 2, 4, 5, 6, 7, 8, 9};
+constexpr int kResetLineCount = kWorldLine + 1;
+constexpr SettingsLine kResetAppliedLines[] = {
+    kObjectLine,     kCardLine,           kResolutionLine,
+    kAtmosphereLine, kObjectsVisibleLine, kHeightLine,
+    kOrbitSpeedLine, kModelScaleLine,     kZoomLine};
 // The reset lines hold nothing for Light and Shadow. It gets "On (Fast
 // Comp.)", the choice a first start (no settings file, the small world)
 // gives it: with the small world running the option is locked, and a reset

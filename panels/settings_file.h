@@ -5,14 +5,38 @@
 #include <array>
 #include <cstdint>
 
+#include "ui/settings_lines.h"
+
 class TForm1;
 
 inline constexpr char kSettingsFile[] = "Zentra.ini";
-inline constexpr int kSettingsLineCount = 13;
+
+// The line of each setting, in the file's order.
+enum SettingsLine : int {
+  kObjectLine,          // RGobj
+  kCardLine,            // RG3D
+  kResolutionLine,      // RGGFX
+  kSunLine,             // RGSun
+  kAtmosphereLine,      // RGAtmos
+  kObjectsVisibleLine,  // RGObjectsVisible
+  kHeightLine,          // Angledist
+  kOrbitSpeedLine,      // TrackSpeed
+  kModelScaleLine,      // ModelScale
+  kZoomLine,            // ZoomScale
+  kWorldLine,           // RGWorld: "0" the detailed world
+  kRotationLine,        // RotateSpeed
+  kLightLine,           // RGLight
+  kSettingsLineCount
+};
 
 // What stands in for a file that cannot be read: lines 0 to 11.
 inline constexpr std::array<const char*, 12> kFallbackLines = {
     "0", "1", "0", "0", "1", "1", "0", "1000", "75", "90", "1", "20"};
+
+// True when the lines choose the detailed world ("True Worlds" On).
+inline bool detailedWorldChosen(const ui::SettingsLines& lines) {
+  return lines.line(kWorldLine) == "0";
+}
 
 // The current value of the control that settings line `line` copies: a
 // radio group's selection or a track bar's position.

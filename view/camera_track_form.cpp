@@ -18,9 +18,3 @@ void TForm1::UpdateCameraTrack(int32_t camera, std::array<double, 3>& target) {
   view::UpdateCameraTrack(view, TrackOffset, camera, target,
                           cameraTrackInputs(*this));
 }
-
-void TForm1::PlanApproach(const std::array<double, 3>& cameraLocation,
-                          std::array<double, 3>& target) {
-  view::PlanApproach(view, CameraHandle, cameraLocation, target,
-                     cameraTrackInputs(*this));
-}

@@ -1,10 +1,7 @@
 // The frame tick's passes.
 #include "view/frame_tick.h"
 
-#include <algorithm>
-#include <charconv>
-#include <initializer_list>
-
+#include "model/sliders.h"  // sliderCaption
 #include "view/nearest.h"
 
 namespace view {
@@ -12,8 +9,6 @@ namespace {
 
 constexpr int kPassesPerTick = 3;
 constexpr int32_t kDwellTimePerPass = 10;
-constexpr int32_t kChaseAlongTrack = 135;
-constexpr int32_t kChaseHold = 1;
 constexpr int32_t kCardOnItem = 0;
 
 enum class PassEnd { FrameDrawn, Repeat };
@@ -38,10 +33,10 @@ bool drawFrame(FrameTickWindow& window, const FrameTickState& state,
                           state.Model.OrbitPlaneZ);
   }
   if (state.Frozen == 1) {
-    STATE_camera_set_chase_type(camera, kChaseHold);
+    STATE_camera_set_chase_type(camera, engine::kChaseHold);
     STATE_camera_set_bank(camera, double(window.bankbarPosition()));
   } else {
-    STATE_camera_set_chase_type(camera, kChaseAlongTrack);
+    STATE_camera_set_chase_type(camera, engine::kChaseFollowTrack);
   }
   if (engineHoldsWorld()) {
     if (state.Frozen == 0) window.StepOrbits();
@@ -76,22 +71,6 @@ PassEnd runPass(FrameTickWindow& window, const FrameTickState& state) {
 }
 
 }  // namespace
-
-std::string_view sliderCaption(CaptionBuffer& buffer, std::string_view quantity,
-                               int32_t position) {
-  using namespace std::string_view_literals;
-  // Room for the head, the tail, any 32-bit number and this much quantity.
-  constexpr size_t kLongestQuantity = 38;
-  char* out = buffer.data();
-  for (std::string_view part :
-       {"MIN---"sv, quantity.substr(0, kLongestQuantity), " ("sv}) {
-    out = std::copy(part.begin(), part.end(), out);
-  }
-  out = std::to_chars(out, buffer.data() + buffer.size(), position).ptr;
-  constexpr std::string_view kTail = ")---MAX";
-  out = std::copy(kTail.begin(), kTail.end(), out);
-  return {buffer.data(), size_t(out - buffer.data())};
-}
 
 void Timer2Timer(FrameTickWindow& window, const FrameTickState& state) {
   for (int passesLeft = kPassesPerTick; passesLeft != 0; --passesLeft) {

@@ -47,9 +47,4 @@ struct FrameTickState {
 // the camera track, the captions or the presentation leaves the tick.
 void Timer2Timer(FrameTickWindow& window, const FrameTickState& state);
 
-// "MIN---<quantity> (<position>)---MAX", written into `buffer`.
-using CaptionBuffer = std::array<char, 64>;
-std::string_view sliderCaption(CaptionBuffer& buffer, std::string_view quantity,
-                               int32_t position);
-
 }  // namespace view

@@ -3,39 +3,19 @@
 
 #include <array>
 
-#include "model/model_state.h"  // kSun
+#include "model/catalogue.h"  // the body indices
 
 namespace view {
-namespace {
 
-constexpr int32_t kMercury = 1;
-
-// Item -> body; "ALL" has no body of its own.
-constexpr std::array<int32_t, kObjectItemCount> kItemBodies = {
-    kSun,  // ALL (unused)
-    kSun,  // SUN (facts)
-    1,     // MERCURY
-    2,     // VENUS
-    3,     // TELLUS
-    5,     // Moon
-    4,     // MARS
-    6,     // JUPITER
-    11,    // Io
-    12,    // Europa
-    13,    // Ganymedes
-    14,    // Callisto
-    7,     // SATURN
-    15,    // Rhea
-    16,    // Titan
-    17,    // Japetus
-    8,     // URANUS
-    9,     // NEPTUNE
-    18,    // Triton
-    10,    // PLUTO
-    19,    // Charon
-};
-
-}  // namespace
+const std::array<ObjectItem, kObjectItemCount> kObjectItems = {{
+    {"ALL", kSun},         {"SUN (facts)", kSun},     {"MERCURY", kMercury},
+    {"VENUS", kVenus},     {"TELLUS", kTellus},       {"Moon", kMoon},
+    {"MARS", kMars},       {"JUPITER", kJupiter},     {"Io", kIo},
+    {"Europa", kEuropa},   {"Ganymedes", kGanymedes}, {"Callisto", kCallisto},
+    {"SATURN", kSaturn},   {"Rhea", kRhea},           {"Titan", kTitan},
+    {"Japetus", kJapetus}, {"URANUS", kUranus},       {"NEPTUNE", kNeptune},
+    {"Triton", kTriton},   {"PLUTO", kPluto},         {"Charon", kCharon},
+}};
 
 ObjectItemEffect RGobjClick(int32_t item, const ViewState& view) {
   if (item < 0 || item >= kObjectItemCount) return {};
@@ -49,7 +29,7 @@ ObjectItemEffect RGobjClick(int32_t item, const ViewState& view) {
   return {.ChangesSelection = true,
           .AllSelected = false,
           .TurnsSunOptionOn = item == kSunFactsItem,
-          .SelectedBody = kItemBodies[item]};
+          .SelectedBody = kObjectItems[item].Body};
 }
 
 }  // namespace view

@@ -3,6 +3,7 @@
 // indices differ (MARS is item 6 but body 4, Io item 8 but body 11).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "view/view_state.h"
@@ -12,6 +13,14 @@ namespace view {
 constexpr int32_t kObjectItemCount = 21;
 constexpr int32_t kAllItem = 0;       // "ALL": the tour
 constexpr int32_t kSunFactsItem = 1;  // "SUN (facts)"
+
+// An item of the selector: its caption and the body it selects.
+struct ObjectItem {
+  const char* Caption;
+  int32_t Body;
+};
+// The items in the selector's order; "ALL" has no body of its own.
+extern const std::array<ObjectItem, kObjectItemCount> kObjectItems;
 
 // The change a click on `item` makes, for the window to apply in this order:
 // AllSelected, the Sun option, SelectedBody. The window itself restarts the

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/state3d.h"
+#include "model/catalogue.h"
 #include "view/descriptions.h"
 
 namespace view {
@@ -32,43 +33,45 @@ struct BodyScene {
   SceneObject SecondLit;
 };
 
-constexpr SceneObject kTellusSystem[] = {body(3), body(5)};
-constexpr SceneObject kJupiterSystem[] = {body(6), body(11), body(12), body(13),
-                                          body(14)};
-constexpr SceneObject kSaturnSystem[] = {body(7), body(15), body(16), body(17),
-                                         named("Satring")};
+constexpr SceneObject kTellusSystem[] = {body(kTellus), body(kMoon)};
+constexpr SceneObject kJupiterSystem[] = {body(kJupiter), body(kIo),
+                                          body(kEuropa), body(kGanymedes),
+                                          body(kCallisto)};
+constexpr SceneObject kSaturnSystem[] = {
+    body(kSaturn), body(kRhea), body(kTitan), body(kJapetus), named("Satring")};
 // Seen from one of its moons, Saturn's ring comes first.
-constexpr SceneObject kSaturnSystemFromAMoon[] = {named("Satring"), body(7),
-                                                  body(15), body(16), body(17)};
-constexpr SceneObject kNeptuneSystem[] = {body(9), body(18)};
-constexpr SceneObject kPlutoSystem[] = {body(10), body(19)};
-constexpr SceneObject kMercury[] = {body(1)};
-constexpr SceneObject kVenus[] = {body(2)};
-constexpr SceneObject kMars[] = {body(4)};
-constexpr SceneObject kUranus[] = {body(8)};
+constexpr SceneObject kSaturnSystemFromAMoon[] = {
+    named("Satring"), body(kSaturn), body(kRhea), body(kTitan), body(kJapetus)};
+constexpr SceneObject kNeptuneSystem[] = {body(kNeptune), body(kTriton)};
+constexpr SceneObject kPlutoSystem[] = {body(kPluto), body(kCharon)};
+constexpr SceneObject kMercurySystem[] = {body(kMercury)};
+constexpr SceneObject kVenusSystem[] = {body(kVenus)};
+constexpr SceneObject kMarsSystem[] = {body(kMars)};
+constexpr SceneObject kUranusSystem[] = {body(kUranus)};
 
-// The Sun's lights are set apart (see lightTheSun); its group is empty.
+// Each body's scene, in body order. The Sun's lights are set apart (see
+// lightTheSun); its group is empty.
 const std::array<BodyScene, kBodyCount> kScenes = {{
-    {{}, nullptr, kNothing, kNothing},                     // Sun
-    {kMercury, nullptr, body(1), kNothing},                // Mercury
-    {kVenus, "VenusCloud", body(2), kNothing},             // Venus
-    {kTellusSystem, "TellusCloud", body(3), body(5)},      // Tellus
-    {kMars, "MarsCloud", body(4), kNothing},               // Mars
-    {kTellusSystem, "TellusCloud", body(3), body(5)},      // Moon
-    {kJupiterSystem, nullptr, body(6), kNothing},          // Jupiter
-    {kSaturnSystem, nullptr, body(7), named("Satring")},   // Saturn
-    {kUranus, nullptr, body(8), kNothing},                 // Uranus
-    {kNeptuneSystem, nullptr, body(9), body(18)},          // Neptune
-    {kPlutoSystem, nullptr, body(10), body(19)},           // Pluto
-    {kJupiterSystem, nullptr, body(6), body(11)},          // Io
-    {kJupiterSystem, nullptr, body(6), body(12)},          // Europa
-    {kJupiterSystem, nullptr, body(6), body(13)},          // Ganymedes
-    {kJupiterSystem, nullptr, body(6), body(14)},          // Callisto
-    {kSaturnSystemFromAMoon, nullptr, body(7), body(15)},  // Rhea
-    {kSaturnSystemFromAMoon, nullptr, body(7), body(16)},  // Titan
-    {kSaturnSystemFromAMoon, nullptr, body(7), body(17)},  // Japetus
-    {kNeptuneSystem, nullptr, body(9), body(18)},          // Triton
-    {kPlutoSystem, nullptr, body(10), body(19)},           // Charon
+    {{}, nullptr, kNothing, kNothing},
+    {kMercurySystem, nullptr, body(kMercury), kNothing},
+    {kVenusSystem, "VenusCloud", body(kVenus), kNothing},
+    {kTellusSystem, "TellusCloud", body(kTellus), body(kMoon)},
+    {kMarsSystem, "MarsCloud", body(kMars), kNothing},
+    {kTellusSystem, "TellusCloud", body(kTellus), body(kMoon)},
+    {kJupiterSystem, nullptr, body(kJupiter), kNothing},
+    {kSaturnSystem, nullptr, body(kSaturn), named("Satring")},
+    {kUranusSystem, nullptr, body(kUranus), kNothing},
+    {kNeptuneSystem, nullptr, body(kNeptune), body(kTriton)},
+    {kPlutoSystem, nullptr, body(kPluto), body(kCharon)},
+    {kJupiterSystem, nullptr, body(kJupiter), body(kIo)},
+    {kJupiterSystem, nullptr, body(kJupiter), body(kEuropa)},
+    {kJupiterSystem, nullptr, body(kJupiter), body(kGanymedes)},
+    {kJupiterSystem, nullptr, body(kJupiter), body(kCallisto)},
+    {kSaturnSystemFromAMoon, nullptr, body(kSaturn), body(kRhea)},
+    {kSaturnSystemFromAMoon, nullptr, body(kSaturn), body(kTitan)},
+    {kSaturnSystemFromAMoon, nullptr, body(kSaturn), body(kJapetus)},
+    {kNeptuneSystem, nullptr, body(kNeptune), body(kTriton)},
+    {kPlutoSystem, nullptr, body(kPluto), body(kCharon)},
 }};
 
 constexpr std::array<const char*, 5> kLights = {
@@ -89,9 +92,7 @@ constexpr int32_t kOptionOn = 0;   // item 0 of an option group
 
 int32_t handleOf(const ModelState& model, SceneObject object) {
   if (object.Name) return STATE_object_get_object_using_name(object.Name);
-  if (object.Body == kSun) return model.PlanetObjects[10];
-  if (object.Body <= 10) return model.PlanetObjects[object.Body - 1];
-  return model.MoonObjects[object.Body - 11];
+  return model.objectOf(object.Body);
 }
 
 void switchLight(const char* light, int32_t off) {
@@ -152,20 +153,10 @@ void lightTheSun(const ModelState& model, int32_t lightsOn) {
 }
 
 const std::array<BodyInfo, kBodyCount> kInfos = [] {
-  constexpr std::array<std::string_view, kBodyCount> names = {
-      "Sun",   "Mercury", "Venus",   "Tellus",    "Mars",
-      "Moon",  "Jupiter", "Saturn",  "Uranus",    "Neptune",
-      "Pluto", "Io",      "Europa",  "Ganymedes", "Callisto",
-      "Rhea",  "Titan",   "Japetus", "Triton",    "Charon"};
-  // The picture controls keep the layout's spelling.
-  constexpr std::array<std::string_view, kBodyCount> pictures = {
-      "sun",   "mercury", "Venus",   "tellus",    "Mars",
-      "Moon",  "Jupiter", "Saturn",  "Uranus",    "Neptune",
-      "Pluto", "io",      "europa",  "ganymedes", "callisto",
-      "rhea",  "titan",   "japetus", "triton",    "charon"};
   std::array<BodyInfo, kBodyCount> infos;
   for (int32_t b = 0; b < kBodyCount; ++b) {
-    infos[b] = {b, names[b], pictures[b], describeBody(b)};
+    infos[b] = {b, kCatalogue[b].name, kBodyPictures[b].control,
+                describeBody(b)};
   }
   return infos;
 }();

@@ -9,14 +9,6 @@
 
 namespace {
 
-// The info box's picture of each body, in body order.
-constexpr std::array<QLabel * TForm1::*, kBodyCount> kPictures = {
-    &TForm1::sun,    &TForm1::mercury,   &TForm1::Venus,    &TForm1::tellus,
-    &TForm1::Mars,   &TForm1::Moon,      &TForm1::Jupiter,  &TForm1::Saturn,
-    &TForm1::Uranus, &TForm1::Neptune,   &TForm1::Pluto,    &TForm1::io,
-    &TForm1::europa, &TForm1::ganymedes, &TForm1::callisto, &TForm1::rhea,
-    &TForm1::titan,  &TForm1::japetus,   &TForm1::triton,   &TForm1::charon};
-
 class InfoBoxOfTheWindow : public view::InfoBox {
  public:
   explicit InfoBoxOfTheWindow(TForm1& form) : form_(form) {}
@@ -41,7 +33,7 @@ class InfoBoxOfTheWindow : public view::InfoBox {
   }
 
  private:
-  QLabel* pictureOf(int32_t body) const { return form_.*kPictures[body]; }
+  QLabel* pictureOf(int32_t body) const { return form_.*kBodyPictureLabels[body]; }
 
   static void pause(QMovie& movie) {
     if (movie.state() == QMovie::Running) movie.setPaused(true);

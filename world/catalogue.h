@@ -1,6 +1,7 @@
-// What the worlds hold: the twenty bodies under the names the program looks
-// them up by, their sizes, where their maps come from, and the look of the
-// procedural map that stands in when a package map is missing.
+// What the worlds hold: the twenty bodies of the program's catalogue
+// (model/catalogue.h) under the names the program looks them up by, where
+// their maps come from, and the look of the procedural map that stands in
+// when a package map is missing.
 #pragma once
 
 #include <array>
@@ -8,24 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "model/catalogue.h"
 #include "world/map_sources.h"
 #include "world/procedural_maps.h"
 
 namespace world {
 
-// Model units per Tellus size; a body's model size is its size factor times
-// this, and its sphere's radius a tenth of that. The model keeps every moon
-// at least its own size plus a third of its planet's away, so at any model
-// scale the moon clears its planet, and the camera, which keeps two and a
-// half radii from a body's centre, can come as near a moon as to a planet:
-// the planet's keep-clear (a quarter of its size) ends short of the moon's.
-inline constexpr double kBodySizeScale = 4450;
+// A body's sphere has a tenth of its model size (size factor times
+// kBodySizeScale) as its radius. The model keeps every moon at least its own
+// size plus a third of its planet's away, so at any model scale the moon
+// clears its planet, and the camera, which keeps two and a half radii from a
+// body's centre, can come as near a moon as to a planet: the planet's
+// keep-clear (a quarter of its size) ends short of the moon's.
 inline constexpr double kRadiusPerSize = 0.1;
-// Where the Sun stands, and the height of the plane the bodies move in.
-inline constexpr std::array<double, 3> kSunPlace{1024, 768, 1000000};
-// The model scale the worlds are laid out at before the program moves them.
-inline constexpr double kLayoutScale = 75;
+// Where the Sun stands: the worlds are laid out at the model's start.
+inline constexpr std::array<double, 3> kSunPlace{kSunX, kSunY, kOrbitPlaneZ};
 
+// A body of the catalogue as the worlds hold it.
 struct Body {
   const char* node;    // the object's name in the world
   const char* bitmap;  // the base name of its map in Bitmaps/

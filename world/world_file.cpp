@@ -15,7 +15,7 @@ Place layoutPlace(const Body& b) {
   if (!b.centre) return kSunPlace;
   const Body& centre = body(b.centre);
   Place at = layoutPlace(centre);
-  at[1] += kLayoutScale * b.distanceFactor;
+  at[1] += kStartOrbitScale * b.distanceFactor;
   if (centre.centre) at[1] += radiusOf(centre) + 2 * radiusOf(b);
   return at;
 }

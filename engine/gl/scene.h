@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/gl/world.h"
+#include "engine/state3d.h"  // the chase types
 
 namespace engine::gl {
 
@@ -28,10 +29,6 @@ struct SceneLight {
   int target = -1;  // the one object it shines on; -1: every object
   uint64_t targetSetAt = 1;
 };
-
-// Chase types the program uses: follow the track, or hold still.
-constexpr int32_t kChaseFollowTrack = 135;
-constexpr int32_t kChaseHold = 1;
 
 struct SceneCamera {
   glm::dvec3 location{0.0};

@@ -27,7 +27,7 @@ TEST_F(FormTest, CreatingTheWindowSetsTheStartState) {
 }
 
 TEST_F(FormTest, TheRandomSourceIsSeededFromTheClockUnlessGiven) {
-  const auto draws = [](const app::RandomSource& random) {
+  const auto draws = [](const RandomSource& random) {
     std::vector<int> values;
     for (int i = 0; i < 8; ++i) values.push_back(random(1, 300));
     return values;

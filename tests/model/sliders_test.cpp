@@ -171,5 +171,26 @@ TEST_F(SlidersTest, RotateSpeedSetsEverySpinRate) {
   }
 }
 
+// --- the captions ---
+
+TEST(SliderCaption, WritesThePositionWithItsSign) {
+  const struct {
+    std::string_view quantity;
+    int32_t position;
+    std::string_view caption;
+  } cases[] = {
+      {"Height of View", -250, "MIN---Height of View (-250)---MAX"},
+      {"Height of View", 10000, "MIN---Height of View (10000)---MAX"},
+      {"Bank Angle", 0, "MIN---Bank Angle (0)---MAX"},
+      {"Bank Angle", -180, "MIN---Bank Angle (-180)---MAX"},
+      {"Orbit Speed / Distance", -2147483647 - 1,
+       "MIN---Orbit Speed / Distance (-2147483648)---MAX"},
+  };
+  for (const auto& c : cases) {
+    CaptionBuffer buffer;
+    EXPECT_EQ(sliderCaption(buffer, c.quantity, c.position), c.caption);
+  }
+}
+
 }  // namespace
 }  // namespace model_test

@@ -176,29 +176,33 @@ TEST_F(ViewFormTest, TheFlightReadsHeightOfViewFreezeAllAndTheCamera) {
   }
 }
 
-TEST_F(ViewFormTest, PlanApproachReadsFreezeAllHeightOfViewAndTheCamera) {
+TEST_F(ViewFormTest, TheApproachReadsFreezeAllHeightOfViewAndTheCamera) {
   const struct {
     int32_t frozen;
     const char* speed;
-    std::array<double, 3> approach;
+    double approachX, approachY;
   } cases[] = {
-      // Exactly 1000000 away: a quarter of the distance is the stride.
-      {0, "[50000,62500,83333.33333333333]", {450000, 360000, 1000120}},
-      {1, "[0,0,0]", {600000, 480000, 1000120}},
+      // Just under 1000000 away on the level: a quarter of the distance is
+      // the stride.
+      {0, "[50000,62500,83333.33333333333]", 450000, 600000},
+      {1, "[0,0,0]", 600000, 799999},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frozen);
     window().panels.Frozen = c.frozen;
     window().Angledist->setPosition(120);
     window().view.SelectedBody = 6;
+    engine.setCameraLocation(window().CameraHandle, 0, 0, 0);
     engine.clearLog();
-    std::array<double, 3> target = {600000, 480000, 640000};
-    window().PlanApproach({0, 0, 0}, target);
+    std::array<double, 3> target = {600000, 799999, 640000};
+    window().UpdateCameraTrack(window().CameraHandle, target);
     EXPECT_EQ(
         engine.callsTo("STATE_camera_set_speed"),
         lines("STATE_camera_set_speed(" +
               std::to_string(window().CameraHandle) + "," + c.speed + ")"));
-    EXPECT_EQ(target, c.approach);
+    EXPECT_NEAR(target[0], c.approachX, 1);
+    EXPECT_NEAR(target[1], c.approachY, 1);
+    EXPECT_EQ(target[2], 1000120);
   }
 }
 
