@@ -38,6 +38,9 @@ class TrackBar;
 constexpr engine::WindowHandle kViewWindow = 1;
 // The application title: the caption of plain message boxes.
 inline constexpr char kApplicationTitle[] = "Heliovex 3.7";
+// The year and the authors, after "Heliovex" in the window's caption and
+// alone on the menu.
+inline constexpr char kAuthorNotice[] = "(c) 2026 Heliovex team";
 // Where the card error sends the user.
 inline constexpr char kSupportAddress[] = "support@heliovex.org";
 

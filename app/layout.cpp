@@ -150,8 +150,7 @@ void TForm1::buildMenu() {
   Panel1 = makePanel(Panelmenu, "Panel1", {0, 6, 201, 185}, Frame::Framed);
   Panel1->setFont(sansFont(11));
   Image5 = makePicture(Panel1, "Image5", Panel1->rect(), "Image5.png", true);
-  Label1 = makeLabel(Panel1, "Label1", {38, 25}, "(c) 2026 Heliovex team",
-                     sansFont(11));
+  Label1 = makeLabel(Panel1, "Label1", {38, 25}, kAuthorNotice, sansFont(11));
   Label2 = makeLabel(Panel1, "Label2", {28, 40}, "Homepage: heliovex.org",
                      sansFont(11));
   Label3 =

@@ -27,7 +27,7 @@ TForm1::TForm1(app::Services services)
   }
   if (services_.backend) engine::install(*services_.backend);
 
-  setWindowTitle("Heliovex (c) 2026 The Heliovex developers");
+  setWindowTitle(QString("Heliovex ") + kAuthorNotice);
   setWindowFlag(Qt::FramelessWindowHint);
   setWindowIcon(QIcon(":/pictures/icon.png"));
   setCursor(Qt::CrossCursor);

@@ -8,94 +8,108 @@
 
 namespace {
 
+enum class Look {
+  Heading,
+  Body,
+  // A pixel smaller: in the body's size the line would run into a separator
+  // or the panel's frame.
+  Fitted,
+};
+
 struct HelpText {
   const char* name;
   QPoint at;
   const char* text;
-  bool heading;
+  Look look;
 };
 
 constexpr HelpText kTexts[] = {
-    {"Label4", {17, 8}, "Help", true},
-    {"Label8", {16, 32}, "3D-Card: Enable or disable 3D-features", false},
+    {"Label4", {17, 8}, "Help", Look::Heading},
+    {"Label8", {16, 32}, "3D-Card: Enable or disable 3D-features", Look::Body},
     {"Label9",
      {16, 48},
      "GFX Resolution: The resolution of the objects",
-     false},
+     Look::Body},
     {"Label6",
      {16, 64},
      "The Sun is disabled in this version because of its size",
-     false},
+     Look::Body},
     {"Label16",
      {16, 80},
      "Light and Shadow: If On: Phases of objects are visible",
-     false},
+     Look::Body},
     {"Label14",
      {16, 96},
      "Atmosphere: Enable or disable Tellus, Venus and Mars atmosphere",
-     false},
+     Look::Body},
     {"Label32",
      {16, 112},
      "Bank Angle: Visible if 'Freeze All' is ON and Preferences is ON",
-     false},
+     Look::Body},
     {"Label5",
      {16, 128},
      "Height of View: The height of view of the selected object (default 0)",
-     false},
+     Look::Body},
     {"Label7",
      {16, 144},
      "Orbit Speed / Distance: The orbit speed of the objects and camera "
      "distance (default 100)",
-     false},
+     Look::Body},
     {"Label27",
      {16, 160},
      "Rotation Speed: The rotation speed for selected object (default 20)",
-     false},
+     Look::Body},
     {"Label22",
      {16, 176},
      "Model Scale: The scale of the solar system (default 75)",
-     false},
+     Look::Body},
     {"Label23",
      {16, 192},
      "Zoom Scale: Zoom in and out for selected object (default 90)",
-     false},
+     Look::Body},
     {"Label24",
      {16, 208},
      "True Worlds: If On: True surface and more advanced polygons objects "
      "are loaded (Use very fast computer)",
-     false},
+     Look::Fitted},
     {"Label26",
      {16, 224},
      "True Worlds: If Off: The Heliovex is rendering faster and shadows are "
      "visible",
-     false},
+     Look::Body},
     {"Label10",
      {16, 240},
      "Select object....: Select an object and the camera takes you there",
-     false},
+     Look::Body},
     {"Label11",
      {16, 256},
      "Selected object....: Some facts about the selected object",
-     false},
-    {"Label20", {16, 273}, "Errors", true},
+     Look::Body},
+    {"Label20", {16, 273}, "Errors", Look::Heading},
     {"Label19",
      {16, 290},
      "If 3D-card is enabled, and some error occurs, the 3D-card is disabled "
      "for 1-3 seconds",
-     false},
+     Look::Body},
     {"Label21",
      {16, 306},
      "If the computer beep, check the GFX card (seems be to slow for the "
      "Heliovex)",
-     false},
-    {"Label28", {328, 8}, "Hint", true},
-    {"Label29", {328, 32}, "If you want to see the whole Solar System:", false},
-    {"Label30", {328, 48}, "Model Scale = '10', Zoom Scale = '120'", false},
+     Look::Body},
+    {"Label28", {328, 8}, "Hint", Look::Heading},
+    {"Label29",
+     {328, 32},
+     "If you want to see the whole Solar System:",
+     Look::Body},
+    {"Label30",
+     {328, 48},
+     "Model Scale = '10', Zoom Scale = '120'",
+     Look::Body},
     {"Label31",
      {328, 64},
      "All Objects Visible= 'On' and select object 'Sun'",
-     false},
-    {"Label12", {596, 8}, "Credits", true},
+     Look::Fitted},
+    {"Label12", {596, 8}, "Credits", Look::Heading},
 };
 
 // A credited source: its picture above its web address; hovering either
@@ -107,6 +121,7 @@ struct Credit {
   const char* label;
   QPoint labelAt;
   const char* address;
+  Look look;
   const char* source;
 };
 
@@ -117,6 +132,7 @@ constexpr Credit kCredits[] = {
      "Label17",
      {569, 113},
      "https://stellarium.org",
+     Look::Body,
      // The credit lines the maps' licences ask for.
      "Planet and moon maps from Stellarium (stellarium-data, GPL-2+):\n"
      "David Seal's maps, courtesy NASA/JPL-Caltech; maps by Björn Jónsson,\n"
@@ -132,6 +148,7 @@ constexpr Credit kCredits[] = {
      "Label13",
      {589, 201},
      "https://www.qt.io",
+     Look::Body,
      "Window and controls: the Qt toolkit"},
     {"Image3",
      "credit3.png",
@@ -139,6 +156,7 @@ constexpr Credit kCredits[] = {
      "Label15",
      {579, 309},
      "https://www.opengl.org",
+     Look::Fitted,
      "3D engine: Heliovex's own, drawing with OpenGL through libepoxy;\n"
      "worlds in glTF read by tinygltf, maths by GLM"},
 };
@@ -146,10 +164,11 @@ constexpr Credit kCredits[] = {
 // Transparent and white, as labels on a panel are; headings in 13-pixel
 // bold, the rest in the panel's font.
 QLabel* addText(QWidget* panel, const char* name, QPoint at,
-                const QString& text, bool heading) {
+                const QString& text, Look look) {
   auto* label = new QLabel(panel);
   label->setObjectName(name);
-  if (heading) label->setFont(sansFont(13, true));
+  if (look == Look::Heading) label->setFont(sansFont(13, true));
+  if (look == Look::Fitted) label->setFont(sansFont(10));
   label->move(at);
   setAutoSizedText(label, text);
   return label;
@@ -172,12 +191,12 @@ QLabel* addPicture(QWidget* panel, const char* name, QRect place,
 void buildHelpContents(QWidget* panel) {
   addPicture(panel, "Image4", panel->rect(), "Image4.png");
   for (const HelpText& text : kTexts) {
-    addText(panel, text.name, text.at, text.text, text.heading);
+    addText(panel, text.name, text.at, text.text, text.look);
   }
   for (const Credit& credit : kCredits) {
     addPicture(panel, credit.picture, credit.place, credit.file)
         ->setToolTip(credit.source);
-    addText(panel, credit.label, credit.labelAt, credit.address, false)
+    addText(panel, credit.label, credit.labelAt, credit.address, credit.look)
         ->setToolTip(credit.source);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QPainter>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -54,6 +55,13 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption,
   }
   connect(group_, &QButtonGroup::idClicked, this,
           [this](int id) { userClicked(id); });
+}
+
+void RadioGroup::paintEvent(QPaintEvent* event) {
+  // The style sheet paints black only inside the frame; the title strip
+  // above it must hide what lies beneath as well (RGSun beneath RGLight).
+  QPainter(this).fillRect(rect(), Qt::black);
+  QGroupBox::paintEvent(event);
 }
 
 void RadioGroup::setClickHandler(std::function<void()> handler) {

@@ -33,6 +33,9 @@ class RadioGroup : public QGroupBox {
   // Runs on every change of the index, by the user or by code.
   void setClickHandler(std::function<void()> handler);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void userClicked(int id);
   void showIndex();

@@ -1,4 +1,5 @@
-// A horizontal slider with a tick below it at every unit.
+// A horizontal slider with a tick below it at every unit, light on the
+// panels' black.
 //
 // setPosition() from code clamps into the range and runs no handler; every
 // move by the user (drag, click on the groove, key press) runs the change
@@ -7,6 +8,9 @@
 
 #include <QSlider>
 #include <functional>
+
+class QPainter;
+class QStyleOptionSlider;
 
 namespace ui {
 
@@ -18,7 +22,12 @@ class TrackBar : public QSlider {
   void setPosition(int position);
   void setChangeHandler(std::function<void()> handler);
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  void paintTicks(QPainter& painter, const QStyleOptionSlider& option) const;
+
   std::function<void()> onChange_;
 };
 

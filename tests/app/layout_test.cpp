@@ -33,7 +33,9 @@ class LayoutTest : public FormTest {
 
 TEST_F(LayoutTest, TheWindowIsFramelessWithItsCaptionFontAndCursor) {
   EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
-  EXPECT_TRUE(form->windowTitle().startsWith("Heliovex "));
+  // One author notice, in the caption and on the menu.
+  EXPECT_EQ(form->windowTitle(), "Heliovex (c) 2026 Heliovex team");
+  EXPECT_EQ(form->Label1->text(), "(c) 2026 Heliovex team");
   EXPECT_EQ(form->cursor().shape(), Qt::CrossCursor);
   EXPECT_EQ(form->font().pixelSize(), 11);
   EXPECT_TRUE(QFontInfo(form->font()).family().contains("Sans"));

@@ -1,5 +1,5 @@
 // TrackBar: code sets clamp silently; every move by the user runs the change
-// handler.
+// handler. Its ticks are read from the screen by the end-to-end tests.
 #include "ui/track_bar.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +35,6 @@ class TrackBarTest : public ::testing::Test {
   ui::TrackBar bar;
   std::vector<int> seen;  // the position each handler run found
 };
-
-TEST_F(TrackBarTest, IsHorizontalWithATickAtEveryUnitBelow) {
-  EXPECT_EQ(bar.orientation(), Qt::Horizontal);
-  EXPECT_EQ(bar.tickPosition(), QSlider::TicksBelow);
-  EXPECT_EQ(bar.tickInterval(), 1);
-  EXPECT_EQ(bar.position(), 1000);
-}
 
 TEST_F(TrackBarTest, CodeSetsClampAndRunNoHandler) {
   const std::pair<int, int> cases[] = {
