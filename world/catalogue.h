@@ -44,11 +44,14 @@ const Body& body(const std::string& node);
 
 double radiusOf(const Body& body);
 
+// The axial tilt the program gives a body (kTilts), in degrees: it stands
+// the body up with it at its reset; 0 for one it does not turn.
+double axialTiltOf(const std::string& node);
+
 // The package maps of the companions and the sky, best first.
 extern const std::vector<PackageMap> kTellusNightMaps;
-extern const std::vector<PackageMap> kTellusCloudedMaps;  // clouds over land
-extern const std::vector<PackageMap> kTellusClearMaps;    // the same, clear
-extern const std::vector<PackageMap> kSaturnRingMaps;     // a radial profile
+extern const std::vector<PackageMap> kTellusCloudMaps;  // over an even blue
+extern const std::vector<PackageMap> kSaturnRingMaps;   // a radial profile
 extern const std::vector<PackageMap> kMilkyWayMaps;
 
 // The radii of the ring, as parts of Saturn's radius: from the inner edge

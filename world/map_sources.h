@@ -1,6 +1,6 @@
 // The planet maps that Debian packages install (stellarium-data,
-// marble-qt-data, xplanet-images), found under one root folder (normally
-// /usr/share). Every file read is remembered, so the build can rerun the
+// marble-qt-data, xplanet-images, openuniverse-common), found under one
+// root folder (normally /usr/share). Every file read is remembered, so the build can rerun the
 // generator when one of them changes, and so the credits name what was used.
 #pragma once
 

@@ -3,8 +3,10 @@
 #include <libnoise/noise.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "world/meshes.h"
 #include "world/parallel.h"
@@ -24,12 +26,6 @@ double lightness(QRgb pixel) {
   return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) / 255.0;
 }
 
-double saturation(QRgb pixel) {
-  const int high = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-  const int low = std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-  return high == 0 ? 0 : double(high - low) / high;
-}
-
 QRgb scaled(QRgb pixel, double factor) {
   return qRgba(channel(qRed(pixel) * factor), channel(qGreen(pixel) * factor),
                channel(qBlue(pixel) * factor), qAlpha(pixel));
@@ -44,41 +40,57 @@ void forEachPixel(QImage& image, PerPixel perPixel) {
   });
 }
 
-// The clouds of a map that shows them over the land, against a clear map of
-// the same land: what is whiter than the ground below it and grey is cloud.
-QImage cloudsOverGround(const QImage& clouded, const QImage& clear) {
-  const QImage ground = clear.scaled(clouded.size(), Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation);
+// The clouds of a map that shows them white over an even blue: how far a
+// pixel's red, which the blue lacks, rises from the clear sky's towards
+// white is the cloud's cover, whatever ground lies below.
+QImage cloudsOverBlue(const QImage& clouded) {
   QImage clouds = clouded.convertToFormat(QImage::Format_ARGB32);
-  forEachPixel(clouds, [&](int column, int row, QRgb pixel) {
-    const double below = lightness(ground.pixel(column, row));
-    const double whiter =
-        std::max(0.0, (lightness(pixel) - below) / (1.0 - below + 1e-3));
-    const double grey = 1 - smoothstep(0.12, 0.42, saturation(pixel));
-    return qRgba(255, 255, 255,
-                 channel(230 * std::min(1.0, whiter * grey * 1.1)));
+  std::vector<int> reds;
+  reds.reserve(size_t(clouds.width()) * size_t(clouds.height()));
+  for (int row = 0; row < clouds.height(); ++row) {
+    const auto* line = reinterpret_cast<const QRgb*>(clouds.constScanLine(row));
+    for (int column = 0; column < clouds.width(); ++column) {
+      reds.push_back(qRed(line[column]));
+    }
+  }
+  // The clear sky: the red below which one pixel in fifty lies, so that
+  // the compression's noise in it counts as no cloud.
+  auto clear = reds.begin() + std::ptrdiff_t(reds.size() / 50);
+  std::nth_element(reds.begin(), clear, reds.end());
+  const double sky = *clear;
+  forEachPixel(clouds, [sky](int, int, QRgb pixel) {
+    const double whiter = (qRed(pixel) - sky) / (255 - sky);
+    // The map's sky pales towards the poles as a thin, even veil; only
+    // what rises above that is shown as cloud.
+    return qRgba(255, 255, 255, channel(230 * smoothstep(0.3, 0.9, whiter)));
   });
   return clouds;
 }
 
-// Enlarges a cloud layer to `size` and gives it back the fine structure
-// that enlarging blurs away, from noise on the sphere.
-QImage withFineClouds(const QImage& clouds, QSize size, int seed) {
-  if (clouds.size() == size) return clouds;
-  QImage fine =
-      clouds.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  noise::module::Perlin detail;
-  detail.SetSeed(seed);
-  detail.SetOctaveCount(3);
-  forEachPixel(fine, [&](int column, int row, QRgb pixel) {
-    const double longitude = (column + 0.5) / size.width() * 2 * kPi - kPi;
-    const double latitude = kPi / 2 - (row + 0.5) / size.height() * kPi;
-    const double n = detail.GetValue(
-        24 * std::cos(latitude) * std::cos(longitude),
-        24 * std::cos(latitude) * std::sin(longitude), 24 * std::sin(latitude));
-    return qRgba(255, 255, 255, channel(qAlpha(pixel) * (0.9 + 0.25 * n)));
-  });
-  return fine;
+// One row of a map averaged over `width` pixels around each, wrapping
+// around in longitude; colour and alpha alike.
+void averageAlong(QRgb* line, int columns, int width,
+                  std::vector<QRgb>& source) {
+  source.assign(line, line + columns);
+  auto at = [&](int column) {
+    return source[size_t((column % columns + columns) % columns)];
+  };
+  const int first = -width / 2;
+  std::array<long, 4> sums{};
+  auto add = [&sums](QRgb pixel, int sign) {
+    sums[0] += sign * qRed(pixel);
+    sums[1] += sign * qGreen(pixel);
+    sums[2] += sign * qBlue(pixel);
+    sums[3] += sign * qAlpha(pixel);
+  };
+  for (int offset = first; offset < first + width; ++offset) add(at(offset), 1);
+  for (int column = 0; column < columns; ++column) {
+    line[column] = qRgba(
+        channel(double(sums[0]) / width), channel(double(sums[1]) / width),
+        channel(double(sums[2]) / width), channel(double(sums[3]) / width));
+    add(at(column + first), -1);
+    add(at(column + first + width), 1);
+  }
 }
 
 // Venus's upper haze from its cloud-top map: pale, and densest where the
@@ -218,18 +230,36 @@ QImage fitted(const QImage& image, QSize limit) {
   return image.scaled(limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+QImage evenedTowardsThePoles(const QImage& map) {
+  QImage evened = map;
+  const int rows = evened.height(), columns = evened.width();
+  forEachLine(evened, [&](int row, QRgb* line) {
+    const double latitude = kPi / 2 - (row + 0.5) / rows * kPi;
+    const int width =
+        std::min(columns, int(1 / std::max(std::cos(latitude), 1e-9)));
+    if (width < 2) return;
+    thread_local std::vector<QRgb> source;
+    averageAlong(line, columns, width, source);
+  });
+  return evened;
+}
+
+QImage MapMaker::asMap(const QImage& image, QSize limit) {
+  return evenedTowardsThePoles(fitted(image, limit));
+}
+
 QImage MapMaker::procedural(const std::string& key, QSize limit,
                             const std::function<QImage(QSize)>& make) {
   auto made = made_.find(key);
   if (made == made_.end()) {
     made = made_.emplace(key, make(kProceduralSize)).first;
   }
-  return fitted(made->second, limit);
+  return asMap(made->second, limit);
 }
 
 QImage MapMaker::surface(const Body& body, QSize limit) {
   if (auto map = sources_.load(body.maps)) {
-    return fitted(map->convertToFormat(QImage::Format_RGB32), limit);
+    return asMap(map->convertToFormat(QImage::Format_RGB32), limit);
   }
   return procedural(body.node, limit, [&body](QSize size) {
     return proceduralSurface(body.fallback, size);
@@ -240,19 +270,15 @@ std::optional<QImage> MapMaker::tellusNight(QSize limit) {
   auto lights = sources_.load(kTellusNightMaps);
   if (!lights) return std::nullopt;
   // The package's lights are faint; the night side should show its cities.
-  QImage brighter =
-      fitted(lights->convertToFormat(QImage::Format_RGB32), limit);
+  QImage brighter = asMap(lights->convertToFormat(QImage::Format_RGB32), limit);
   forEachPixel(brighter,
                [](int, int, QRgb pixel) { return scaled(pixel, 1.6); });
   return brighter;
 }
 
 QImage MapMaker::tellusClouds(QSize limit) {
-  auto clouded = sources_.load(kTellusCloudedMaps);
-  auto clear = clouded ? sources_.load(kTellusClearMaps) : std::nullopt;
-  if (clouded && clear) {
-    const QImage clouds = cloudsOverGround(*clouded, *clear);
-    return withFineClouds(clouds, kProceduralSize.boundedTo(limit), 51);
+  if (auto clouded = sources_.load(kTellusCloudMaps)) {
+    return asMap(cloudsOverBlue(*clouded), limit);
   }
   return procedural("tellus clouds", limit, [](QSize size) {
     return proceduralClouds(52, size, 0.45, 0.95, qRgb(255, 255, 255));
@@ -261,7 +287,7 @@ QImage MapMaker::tellusClouds(QSize limit) {
 
 QImage MapMaker::venusClouds(QSize limit) {
   if (auto tops = sources_.load(body("venus").maps)) {
-    return fitted(hazeOf(*tops), limit);
+    return asMap(hazeOf(*tops), limit);
   }
   return procedural("venus clouds", limit, [](QSize size) {
     return proceduralClouds(53, size, 0.7, 0.6, qRgb(245, 230, 190));

@@ -38,6 +38,8 @@ class MapMaker {
   QImage sunGlow();
 
  private:
+  // `image` fitted within `limit` and evened towards the poles.
+  static QImage asMap(const QImage& image, QSize limit);
   // A procedural map is made once at the larger size and scaled for the
   // small world.
   QImage procedural(const std::string& key, QSize limit,
@@ -49,5 +51,12 @@ class MapMaker {
 
 // `image` scaled down to fit within `limit`, or unchanged when it fits.
 QImage fitted(const QImage& image, QSize limit);
+
+// An equirectangular map with each row averaged along over about as many
+// pixels as span one of the equator's: towards the poles a row's pixels
+// crowd into an ever smaller circle, where a source's streaks would show
+// as stripes radiating from the pole. The rows within 60 degrees of the
+// equator are kept as they are.
+QImage evenedTowardsThePoles(const QImage& map);
 
 }  // namespace world

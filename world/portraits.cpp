@@ -32,15 +32,6 @@ constexpr Companion kCompanions[] = {{"tellus", "TellusCloud", 0},
                                      {"mars", "MarsCloud", 0},
                                      {"saturn", "Satring", 50}};
 
-// The axial tilts the program gives the bodies, in degrees.
-double tiltOf(const std::string& node) {
-  if (node == "tellus") return 23;
-  if (node == "mars") return 24;
-  if (node == "jupiter") return 3;
-  if (node == "uranus") return 98;
-  return 0;
-}
-
 // Keeps a surface attached to the engine for as long as it lives.
 class Attachment {
  public:
@@ -97,7 +88,7 @@ class PortraitStudio {
     for (const Companion& c : kCompanions) {
       if (node == c.planet) place(c.object, x, y, z, c.below);
     }
-    engine_.objectRotateY(objectNamed(node), 90 - tiltOf(node), 1);
+    engine_.objectRotateY(objectNamed(node), 90 - axialTiltOf(node), 1);
     // Seen from the `across` side, a little towards the Sun and from above:
     // the Sun lights the body from the right, the side the info box leaves
     // uncovered by its text, most of the face in light.

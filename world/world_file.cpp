@@ -1,5 +1,8 @@
 #include "world/world_file.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "world/gltf_builder.h"
 #include "world/meshes.h"
 
@@ -27,6 +30,14 @@ Json translation(Place at) { return {at[0], at[1], at[2]}; }
 Json scale(double radius) { return {radius, radius, radius}; }
 
 Json textureRef(int texture) { return {{"index", texture}}; }
+
+// A glTF rotation (x, y, z, w) that leans +z by `degrees` towards -x, about
+// y: where the program's turn of a body about its y axis by 90 degrees less
+// its tilt brings that body's pole (-x).
+Json leaningTowardsMinusX(double degrees) {
+  const double half = -degrees / 2 * std::numbers::pi / 180;
+  return {0.0, std::sin(half), 0.0, std::cos(half)};
+}
 
 // A lit, rough, non-metallic surface with its map.
 Json surfaceMaterial(const std::string& name, int texture) {
@@ -125,18 +136,25 @@ class WorldBuilder {
          {"translation", translation(at)}});
   }
 
+  // The shell's pole (+z) leans as its planet's does once the program has
+  // stood the planet up, so the shell's spin about its own z turns the
+  // clouds with the ground below them.
   void addCloudShell(const std::string& name, const char* planet, double lift,
                      const QImage& clouds) {
     const std::string bitmap = std::string(planet) + "-clouds";
     const int map = texture(bitmap, clouds, Wrap::kRepeatAround);
     const Body& below = body(planet);
-    gltf_.addNode(
-        {{"name", name},
-         {"mesh", gltf_.addMesh(name, unitSphere(Pole::kPlusZ),
-                                gltf_.addMaterial(blended(
-                                    surfaceMaterial(name, map), false)))},
-         {"translation", translation(layoutPlace(below))},
-         {"scale", scale(radiusOf(below) * lift)}});
+    Json node = {
+        {"name", name},
+        {"mesh", gltf_.addMesh(name, unitSphere(Pole::kPlusZ),
+                               gltf_.addMaterial(blended(
+                                   surfaceMaterial(name, map), false)))},
+        {"translation", translation(layoutPlace(below))},
+        {"scale", scale(radiusOf(below) * lift)}};
+    if (const double tilt = axialTiltOf(planet); tilt != 0) {
+      node["rotation"] = leaningTowardsMinusX(tilt);
+    }
+    gltf_.addNode(std::move(node));
   }
 
   void addSky() {

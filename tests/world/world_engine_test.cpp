@@ -189,7 +189,7 @@ QImage hemispheres(QImage::Format format) {
 
 // The program stands a body up with a turn of 90 - tilt degrees about y; the
 // pole then leans by the tilt away from +z towards -x (to the left). Cloud
-// shells are never turned and keep their pole on +z.
+// shells are never turned: the world leans each as its planet will lean.
 TEST_F(MarkedBodyTest, APolePointsWhereTheProgramsTiltTurnExpectsIt) {
   const struct {
     const char* object;
@@ -198,7 +198,7 @@ TEST_F(MarkedBodyTest, APolePointsWhereTheProgramsTiltTurnExpectsIt) {
   } kCases[] = {{"tellus", 0.0, 0},
                 {"tellus", 23.0, 23},
                 {"uranus", 98.0, 98},
-                {"TellusCloud", std::nullopt, 0}};
+                {"TellusCloud", std::nullopt, 23}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.object) + " tilted by " +
                  std::to_string(c.tilt.value_or(-1)));
@@ -242,6 +242,45 @@ TEST_F(MarkedBodyTest, TheProgramsSpinTurnsABodyEastwards) {
   ASSERT_FALSE(std::isnan(before) || std::isnan(after));
   EXPECT_NEAR(before, 0, 6) << "the meridian starts facing the camera";
   EXPECT_GT(after, before + 10);
+}
+
+// The program stands Tellus up and spins it about its pole (-x), and spins
+// its cloud shell about the shell's own z with a slight wobble: a meridian
+// marked on each, starting face on, must travel alike, so that the clouds
+// turn with the ground below them.
+TEST_F(MarkedBodyTest, TheCloudShellTurnsWithTellus) {
+  QImage map(256, 128, QImage::Format_ARGB32);
+  map.fill(qRgba(128, 128, 128, 255));
+  for (int row = 0; row < map.height(); ++row) {
+    for (int column = 60; column < 68; ++column) {
+      map.setPixel(column, row, qRgba(0, 255, 0, 255));
+    }
+  }
+  const struct {
+    const char* object;
+    double turn;     // degrees about y, as the reset turns it
+    double x, y, z;  // the spin rates the program sets
+  } kCases[] = {{"tellus", 67, -2, 0, 0}, {"TellusCloud", 0, -0.1, 0.1, 2}};
+  QPointF moved[2];
+  for (int i = 0; i < 2; ++i) {
+    const auto& c = kCases[i];
+    SCOPED_TRACE(c.object);
+    showMarked(c.object, map);
+    if (c.turn != 0) engine.objectRotateY(handle, c.turn, 1);
+    now = 0;
+    const QPointF before = centreOf(frame(), Hue::kGreen);
+    engine.objectSetPhysicsRotation(handle, 1, c.x, c.y, c.z);
+    for (int step = 0; step < 5; ++step) {
+      now += 0.2;
+      frame();
+    }
+    moved[i] = centreOf(frame(), Hue::kGreen) - before;
+    ASSERT_FALSE(std::isnan(moved[i].x()) || std::isnan(moved[i].y()));
+  }
+  EXPECT_GT(moved[0].x(), 10) << "Tellus turns eastwards";
+  EXPECT_GT(moved[0].y(), 4) << "about its leaning pole";
+  EXPECT_NEAR(moved[1].x(), moved[0].x(), 4);
+  EXPECT_NEAR(moved[1].y(), moved[0].y(), 4);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // Bitmaps/ and the difference between the detailed and the small world.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -99,7 +101,7 @@ TEST_P(WorldFileTest, TellusHasAnAtmosphereAndCityLightsOnItsNightSide) {
 
 TEST_P(WorldFileTest, EveryMapIsAFileOfTheBitmapFolderWithinTheWorldsSize) {
   const bool detailed = std::string(GetParam()) == "Heliovex.wld";
-  const QSize limit = detailed ? QSize(2048, 1024) : QSize(512, 256);
+  const QSize limit = detailed ? QSize(4096, 2048) : QSize(512, 256);
   ASSERT_FALSE(world["images"].empty());
   for (const Json& image : world["images"]) {
     const std::string uri = image["uri"];
@@ -114,6 +116,43 @@ TEST_P(WorldFileTest, EveryMapIsAFileOfTheBitmapFolderWithinTheWorldsSize) {
   }
 }
 
+// The mean step between neighbours along a row, over every channel.
+double meanStepAlong(const QImage& map, int row) {
+  double sum = 0;
+  for (int column = 0; column < map.width(); ++column) {
+    const QRgb a = map.pixel(column, row);
+    const QRgb b = map.pixel((column + 1) % map.width(), row);
+    sum += std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+         std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+  }
+  return sum / map.width();
+}
+
+// Within a few degrees of a pole a row of a globe's map spans a circle
+// only a few pixels round: stripes there are a source's streaks, which
+// would radiate from the pole. Such a row changes by at most a few levels
+// from one pixel to the next (the compression's own noise stays below
+// that). The sky and the ring are no globes' maps.
+TEST_P(WorldFileTest, NoGlobesMapHasStripesAtItsPoles) {
+  for (const Json& image : world["images"]) {
+    const std::string uri = image["uri"];
+    if (uri.starts_with("stars-") || uri.starts_with("satring") ||
+        uri.starts_with("sunglow")) {
+      continue;
+    }
+    SCOPED_TRACE(uri);
+    const QImage map(
+        QString::fromStdString((kRuntimeFolder / "Bitmaps" / uri).string()));
+    ASSERT_FALSE(map.isNull());
+    for (int row = 0; row < map.height(); ++row) {
+      const double latitude = (0.5 - (row + 0.5) / map.height()) * M_PI;
+      if (1 / std::cos(latitude) < 16) continue;
+      EXPECT_LE(meanStepAlong(map, row), 4.0) << "row " << row;
+    }
+  }
+}
+
 TEST_P(WorldFileTest, TheVertexDataIsEmbeddedWhole) {
   ASSERT_EQ(world["buffers"].size(), 1u);
   const Json& buffer = world["buffers"][0];
@@ -123,6 +162,65 @@ TEST_P(WorldFileTest, TheVertexDataIsEmbeddedWhole) {
   const QByteArray bytes = QByteArray::fromBase64(
       QByteArray::fromStdString(uri.substr(prefix.size())));
   EXPECT_EQ(size_t(bytes.size()), buffer["byteLength"].get<size_t>());
+}
+
+// Land on the Tellus map is where blue does not lead: the sea is deep blue.
+bool isLand(QRgb pixel) {
+  return qBlue(pixel) < std::max(qRed(pixel), qGreen(pixel));
+}
+
+// The program stands Tellus and Mars up by turning each about its y axis by
+// 90 degrees less its tilt, which brings its pole (-x) to lean towards -x;
+// each cloud shell's pole (+z) must lean with it, so that the shell's spin
+// about its own pole turns the clouds with the ground.
+TEST_P(WorldFileTest, EachCloudShellLeansAsItsPlanetStandsUp) {
+  const struct {
+    const char* shell;
+    double tiltDegrees;
+  } kShells[] = {{"TellusCloud", 23}, {"MarsCloud", 24}, {"VenusCloud", 0}};
+  for (const auto& c : kShells) {
+    SCOPED_TRACE(c.shell);
+    const Json rotation =
+        node(c.shell).value("rotation", Json::array({0.0, 0.0, 0.0, 1.0}));
+    ASSERT_EQ(rotation.size(), 4u);
+    const double x = rotation[0], y = rotation[1], z = rotation[2],
+                 w = rotation[3];
+    // The shell's +z axis in the world: the rotation matrix's third column.
+    const std::array<double, 3> pole{2 * (x * z + w * y), 2 * (y * z - w * x),
+                                     1 - 2 * (x * x + y * y)};
+    const double turn = (90 - c.tiltDegrees) * M_PI / 180;
+    const std::array<double, 3> planetPole{-std::cos(turn), 0, std::sin(turn)};
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(pole[axis], planetPole[axis], 1e-6) << axis;
+    }
+  }
+}
+
+// Clouds form over sea and land alike: the cloud cover between 50 degrees
+// north and south hardly depends on whether land lies below.
+TEST_P(WorldFileTest, TheCloudCoverDoesNotFollowTheContinents) {
+  const auto bitmap = [&](const char* name) {
+    return QImage(QString::fromStdString(
+        (kRuntimeFolder / "Bitmaps" / worldtest::mapOf(world, node(name)))
+            .string()));
+  };
+  const QImage clouds = bitmap("TellusCloud");
+  ASSERT_FALSE(clouds.isNull());
+  const QImage ground = bitmap("tellus").scaled(
+      clouds.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  double sums[2] = {0, 0}, counts[2] = {0, 0};
+  for (int row = clouds.height() * 2 / 9; row < clouds.height() * 7 / 9;
+       ++row) {
+    for (int column = 0; column < clouds.width(); ++column) {
+      const int land = isLand(ground.pixel(column, row)) ? 1 : 0;
+      sums[land] += qAlpha(clouds.pixel(column, row)) / 255.0;
+      counts[land] += 1;
+    }
+  }
+  ASSERT_GT(counts[0], 0);
+  ASSERT_GT(counts[1], 0);
+  EXPECT_NEAR(sums[1] / counts[1], sums[0] / counts[0], 0.08)
+      << "over land, over sea";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWorlds, WorldFileTest,
@@ -139,7 +237,7 @@ TEST(DetailedAndSmallWorld, TheDetailedWorldHasFinerSpheresAndLargerMaps) {
         .size()
         .width();
   };
-  for (const char* name : {"tellus", "moon", "Stars", "TellusCloud"}) {
+  for (const char* name : {"tellus", "moon", "Stars", "mars"}) {
     SCOPED_TRACE(name);
     const Json& fine = *nodeNamed(detailed, name);
     const Json& coarse = *nodeNamed(small, name);
