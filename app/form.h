@@ -84,6 +84,16 @@ class TForm1 : public QWidget {
 
   // --- panels, settings and information (panels/) ---
   void LoadSettings();
+  // Gives the settings file's lines to the controls (the model reset's
+  // share of the settings), then the running world's own options.
+  void ApplySavedSettings();
+  // The current value of the control that settings line `line` copies: a
+  // radio group's selection or a track bar's position.
+  int32_t settingOf(int line) const;
+  // Gives `value` to the control of settings line `line`, as code sets a
+  // control: both clamp it into range, a radio group runs its click handler
+  // when its selection changes, a track bar runs no handler.
+  void applySetting(int line, int32_t value);
   void ButtonSaveClick();
   void Button8Click();
   void RGWorldClick();
@@ -99,6 +109,9 @@ class TForm1 : public QWidget {
   void RGAtmosClick();
   void RGObjectsVisibleClick();
   void TimerfactTimer();
+  // Cuts the line picture to its top rows and starts TimerLines, which
+  // uncovers the rest.
+  void StartLineReveal();
   void TimerLinesTimer();
 
   // --- message boxes, in the program's three forms ---

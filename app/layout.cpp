@@ -11,6 +11,7 @@
 #include "app/form.h"
 #include "model/catalogue.h"
 #include "panels/help_panel.h"
+#include "panels/line_reveal.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"
@@ -223,7 +224,8 @@ void TForm1::buildInfoBox() {
   for (int body = kSun + 1; body < kBodyCount; ++body) {
     picture(body, {43, 16, 150, 112}, false);
   }
-  lines = makePicture(GBobj, "lines", {6, 33, 115, 146}, "lines.png", false);
+  lines = makePicture(GBobj, "lines", {6, 33, 115, panels::kLinePictureHeight},
+                      "lines.png", false);
   rolltext = makeTextBox(GBobj, "rolltext", {8, 33, 113, 153}, "...",
                          sansFont(11, true));
   Name = makeLabel(GBobj, "Name", {8, 16}, "...", sansFont(13, true));

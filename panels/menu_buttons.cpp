@@ -1,50 +1,9 @@
-// The menu's buttons. Each toggle decides by the state of what it toggles,
-// never by its caption, and writes the caption that names that state.
-#include <QGroupBox>
-#include <QPushButton>
+#include "panels/menu_buttons.h"
 
-#include "app/form.h"
-#include "ui/panel.h"
-#include "ui/radio_group.h"
-#include "ui/track_bar.h"
+namespace panels {
 
-namespace {
-
-// The state in capitals: "Preferences ON / off" while the preferences show.
-QString toggleCaption(const QString& what, bool on) {
-  return what + (on ? " ON / off" : " on / OFF");
+std::string toggleCaption(std::string_view what, bool on) {
+  return std::string(what) + (on ? " ON / off" : " on / OFF");
 }
 
-}  // namespace
-
-void TForm1::Button1Click() { close(); }
-
-// The help panel lies outside the menu area, so it goes too; Button2 keeps
-// its caption, and its next click finds the panel hidden and shows it.
-void TForm1::Button4Click() {
-  Panelhelp->hide();
-  Panelmenu->setVisible(Panelmenu->isHidden());
-}
-
-void TForm1::FreezebuttonClick() {
-  Bankbar->setPosition(0);
-  const bool freeze = panels.Frozen != 1;
-  Freezebutton->setText(toggleCaption("Freeze All", freeze));
-  panels.Frozen = freeze ? 1 : 0;
-  Panelfreeze->setVisible(freeze);
-}
-
-// The preferences lie over the object selector and the info box.
-void TForm1::Button5Click() {
-  const bool show = Panelpref->isHidden();
-  Button5->setText(toggleCaption("Preferences", show));
-  RGobj->setVisible(!show);
-  GBobj->setVisible(!show);
-  Panelpref->setVisible(show);
-}
-
-void TForm1::Button2Click() {
-  const bool show = Panelhelp->isHidden();
-  Button2->setText(toggleCaption("Help / Hint / Credits", show));
-  Panelhelp->setVisible(show);
-}
+}  // namespace panels

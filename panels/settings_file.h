@@ -1,13 +1,14 @@
 // The settings file: thirteen lines, one decimal integer each, copies of the
-// preference controls' selections and positions.
+// preference controls' selections and positions. What the lines hold when
+// the file cannot be read, after a reset of the preferences and after a
+// save; the window (settings_file_form.cpp) gives them to its controls.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "ui/settings_lines.h"
-
-class TForm1;
 
 inline constexpr char kSettingsFile[] = "Zentra.ini";
 
@@ -33,16 +34,37 @@ enum SettingsLine : int {
 inline constexpr std::array<const char*, 12> kFallbackLines = {
     "0", "1", "0", "0", "1", "1", "0", "1000", "75", "90", "1", "20"};
 
+// "Reset All Preferences" gives lines 0 to 10 the fallback values, but sets
+// only these lines' controls: the Sun and True Worlds keep their state, as
+// does the rotation speed, whose line the reset leaves out.
+inline constexpr SettingsLine kResetAppliedLines[] = {
+    kObjectLine,     kCardLine,           kResolutionLine,
+    kAtmosphereLine, kObjectsVisibleLine, kHeightLine,
+    kOrbitSpeedLine, kModelScaleLine,     kZoomLine};
+// The reset lines hold nothing for Light and Shadow. It gets "On (Fast
+// Comp.)", the choice a first start (no settings file, the small world)
+// gives it: with the small world running the option is locked, and a reset
+// to Off would leave the phases hidden until the next start.
+inline constexpr int32_t kResetLightChoice = 0;
+
 // True when the lines choose the detailed world ("True Worlds" On).
-inline bool detailedWorldChosen(const ui::SettingsLines& lines) {
-  return lines.line(kWorldLine) == "0";
-}
+bool detailedWorldChosen(const ui::SettingsLines& lines);
 
-// The current value of the control that settings line `line` copies: a
-// radio group's selection or a track bar's position.
-int32_t settingOf(const TForm1& window, int line);
+// Replaces the lines with the file's; a file that cannot be read leaves the
+// fallback lines.
+void loadSettings(ui::SettingsLines& lines);
 
-// Gives `value` to the control of settings line `line`, as code sets a
-// control: both clamp it into range, a radio group runs its click handler
-// when its selection changes, a track bar runs no handler.
-void applySetting(TForm1& window, int line, int32_t value);
+// Appends the fallback lines to whatever the lines hold.
+void appendFallbackLines(ui::SettingsLines& lines);
+
+// The values of the lines from the first on, up to the first line that is
+// missing or no integer; all thirteen when the lines are sound.
+std::vector<int32_t> leadingValues(const ui::SettingsLines& lines);
+
+// The lines "Reset All Preferences" leaves: the fallback values of lines
+// 0 to 10.
+void writeResetLines(ui::SettingsLines& lines);
+
+// The lines a save writes: one value a line, in the file's order.
+void writeValues(ui::SettingsLines& lines,
+                 const std::array<int32_t, kSettingsLineCount>& values);

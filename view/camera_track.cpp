@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/state3d.h"
-#include "model/model_state.h"  // kSun
+#include "model/catalogue.h"  // the body indices
 #include "view/nearest.h"
 
 namespace view {
@@ -16,8 +16,8 @@ constexpr double kStrideLimit = 1000000;
 constexpr int32_t kTourTicksPerStep = 100;
 constexpr int32_t kDwellTimeCap = 4000;
 // The bodies the tour visits, in index order: Mercury to Triton.
-constexpr int32_t kFirstTourBody = 1;
-constexpr int32_t kLastTourBody = 18;
+constexpr int32_t kFirstTourBody = kMercury;
+constexpr int32_t kLastTourBody = kTriton;
 // The Sun is viewed from this far above the orbital plane.
 constexpr double kSunViewingHeight = 50000;
 

@@ -42,14 +42,14 @@ std::string fileOf(const Lines& lines) {
 Lines settingsOf(const TForm1& window) {
   Lines values;
   for (int line = 0; line < kSettingsLineCount; ++line) {
-    values.push_back(std::to_string(settingOf(window, line)));
+    values.push_back(std::to_string(window.settingOf(line)));
   }
   return values;
 }
 
 void setControls(TForm1& window, const Lines& values) {
   for (int line = 0; line < kSettingsLineCount; ++line) {
-    applySetting(window, line, std::stoi(values[line]));
+    window.applySetting(line, std::stoi(values[line]));
   }
 }
 

@@ -1,16 +1,11 @@
 // The window's object selector: a chosen item becomes the selection, and the
 // line picture over the info box starts its reveal again.
-#include <QLabel>
-#include <QTimer>
-
 #include "app/form.h"
 #include "ui/radio_group.h"
 #include "view/object_selection.h"
 
 void TForm1::RGobjClick() {
-  // The reveal's timer grows the picture back from a strip of six pixels.
-  TimerLines->start();
-  lines->resize(lines->width(), 6);
+  StartLineReveal();
   const view::ObjectItemEffect effect =
       view::RGobjClick(RGobj->itemIndex(), view);
   if (!effect.ChangesSelection) return;

@@ -1,0 +1,11 @@
+// The window's facts ticker, run by the timer Timerfact.
+#include <QLabel>
+
+#include "app/form.h"
+#include "panels/facts_ticker.h"
+
+void TForm1::TimerfactTimer() {
+  panels.FactIndex = panels::factToShow(panels.FactIndex, Listfact.size());
+  Labelfact->setText(Listfact.at(panels.FactIndex));
+  ++panels.FactIndex;
+}
