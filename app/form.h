@@ -19,6 +19,7 @@
 #include "app/services.h"
 #include "model/model_state.h"
 #include "panels/panel_state.h"
+#include "ui/panel.h"
 #include "ui/settings_lines.h"
 #include "view/view_state.h"
 
@@ -29,7 +30,6 @@ class QPushButton;
 class QTimer;
 
 namespace ui {
-class Panel;
 class RadioGroup;
 class TrackBar;
 }  // namespace ui
@@ -232,7 +232,8 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Layout (app/layout.cpp), in stacking order.
+  // Layout (app/layout.cpp), in stacking order; the help panel with its
+  // contents in panels/help_panel_form.cpp.
   void buildLayout();
   void buildFactsBox();
   void buildTitleBar();
@@ -270,6 +271,10 @@ inline constexpr std::array<QLabel * TForm1::*, kBodyCount> kBodyPictureLabels =
      &TForm1::Uranus, &TForm1::Neptune,   &TForm1::Pluto,    &TForm1::io,
      &TForm1::europa, &TForm1::ganymedes, &TForm1::callisto, &TForm1::rhea,
      &TForm1::titan,  &TForm1::japetus,   &TForm1::triton,   &TForm1::charon};
+
+// A panel of the layout: a child of `parent` named `name` at `place`.
+ui::Panel* makePanel(QWidget* parent, const char* name, QRect place,
+                     ui::Panel::Frame frame);
 
 // The window's sans-serif face at a size in pixels.
 QFont sansFont(int pixels, bool bold = false);

@@ -10,7 +10,6 @@
 
 #include "app/form.h"
 #include "model/catalogue.h"
-#include "panels/help_panel.h"
 #include "panels/line_reveal.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
@@ -20,14 +19,6 @@
 namespace {
 
 using Frame = ui::Panel::Frame;
-
-ui::Panel* makePanel(QWidget* parent, const char* name, QRect place,
-                     Frame frame) {
-  auto* panel = new ui::Panel(parent, frame);
-  panel->setObjectName(name);
-  panel->setGeometry(place);
-  return panel;
-}
 
 QLabel* makeLabel(QWidget* parent, const char* name, QPoint at,
                   const QString& text, QFont font) {
@@ -85,6 +76,14 @@ ui::TrackBar* makeTrackBar(QWidget* parent, const char* name, QRect place,
 
 }  // namespace
 
+ui::Panel* makePanel(QWidget* parent, const char* name, QRect place,
+                     Frame frame) {
+  auto* panel = new ui::Panel(parent, frame);
+  panel->setObjectName(name);
+  panel->setGeometry(place);
+  return panel;
+}
+
 QFont sansFont(int pixels, bool bold) {
   QFont font("DejaVu Sans Condensed");
   font.setStyleHint(QFont::SansSerif);
@@ -124,19 +123,6 @@ void TForm1::buildTitleBar() {
   Button4->setObjectName("Button4");
   Button4->setGeometry(3, 3, 87, 21);
   Button4->setEnabled(false);
-}
-
-void TForm1::buildHelpPanel() {
-  // The help, hint and credit texts and pictures are laid on it beneath
-  // these separators.
-  Panelhelp = makePanel(this, "Panelhelp", {0, 223, 695, 330}, Frame::Framed);
-  Panelhelp->setFont(sansFont(11));
-  buildHelpContents(Panelhelp);
-  Panel3 = makePanel(Panelhelp, "Panel3", {320, 1, 1, 84}, Frame::Framed);
-  Panel4 = makePanel(Panelhelp, "Panel4", {553, 1, 1, 84}, Frame::Framed);
-  Panel5 = makePanel(Panelhelp, "Panel5", {320, 85, 234, 1}, Frame::Flat);
-  Panel6 = makePanel(Panelhelp, "Panel6", {528, 86, 1, 243}, Frame::Framed);
-  Panelhelp->hide();
 }
 
 void TForm1::buildMenuArea() {

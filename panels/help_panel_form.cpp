@@ -1,7 +1,5 @@
 // The help panel: the controls explained on the left, a hint in the middle,
 // the credits on the right. Its texts never change.
-#include "panels/help_panel.h"
-
 #include <QLabel>
 
 #include "app/form.h"
@@ -186,8 +184,7 @@ QLabel* addPicture(QWidget* panel, const char* name, QRect place,
   return picture;
 }
 
-}  // namespace
-
+// Lays the contents on `panel`, beneath the separators made after them.
 void buildHelpContents(QWidget* panel) {
   addPicture(panel, "Image4", panel->rect(), "Image4.png");
   for (const HelpText& text : kTexts) {
@@ -199,4 +196,18 @@ void buildHelpContents(QWidget* panel) {
     addText(panel, credit.label, credit.labelAt, credit.address, credit.look)
         ->setToolTip(credit.source);
   }
+}
+
+}  // namespace
+
+void TForm1::buildHelpPanel() {
+  using Frame = ui::Panel::Frame;
+  Panelhelp = makePanel(this, "Panelhelp", {0, 223, 695, 330}, Frame::Framed);
+  Panelhelp->setFont(sansFont(11));
+  buildHelpContents(Panelhelp);
+  Panel3 = makePanel(Panelhelp, "Panel3", {320, 1, 1, 84}, Frame::Framed);
+  Panel4 = makePanel(Panelhelp, "Panel4", {553, 1, 1, 84}, Frame::Framed);
+  Panel5 = makePanel(Panelhelp, "Panel5", {320, 85, 234, 1}, Frame::Flat);
+  Panel6 = makePanel(Panelhelp, "Panel6", {528, 86, 1, 243}, Frame::Framed);
+  Panelhelp->hide();
 }
