@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/form.h"
 #include "app/gl_view.h"
+#include "app/world_names.h"
 #include "engine/gl/gl_backend.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
   QApplication::setStyle("Fusion");
 
   engine::gl::GlBackend engine;
+  engine.requireNames({{app::kWorldObjects.begin(), app::kWorldObjects.end()},
+                       {app::kWorldLights.begin(), app::kWorldLights.end()},
+                       {app::kWorldCameras.begin(), app::kWorldCameras.end()}});
   app::Services services;
   services.backend = &engine;
   services.view = makeGlView;

@@ -156,7 +156,7 @@ constexpr Credit kCredits[] = {
      "https://www.opengl.org",
      Look::Fitted,
      "3D engine: Heliovex's own, drawing with OpenGL through libepoxy;\n"
-     "worlds in glTF read by tinygltf, maths by GLM"},
+     "worlds in glTF read by nlohmann/json, maths by GLM"},
 };
 
 // Transparent and white, as labels on a panel are; headings in 13-pixel

@@ -54,6 +54,7 @@ struct GlBackend::State {
   World world;
   Scene scene;
   bool loaded = false;
+  RequiredNames required;
   Renderer renderer;
   // The surface whose context holds the renderer's GL objects.
   Attachment context;
@@ -134,7 +135,38 @@ int32_t GlBackend::loadWorld(const char* file, const char*,
   }
   s.scene.reset(&s.world);
   s.loaded = true;
+  if (const auto missing = missingRequiredName()) {
+    appendErrorLog(name, "world", *missing);
+    s.loaded = false;
+    s.scene.reset(nullptr);
+    s.world = World();
+    return 1;
+  }
   return 0;
+}
+
+void GlBackend::requireNames(RequiredNames names) {
+  state_->required = std::move(names);
+}
+
+std::optional<std::string> GlBackend::missingRequiredName() {
+  const RequiredNames& required = state_->required;
+  for (const std::string& name : required.objects) {
+    if (objectGetObjectUsingName(name.c_str()) == 0) {
+      return "holds no object named \"" + name + "\"";
+    }
+  }
+  for (const std::string& name : required.lights) {
+    if (lightGetUsingName(name.c_str()) == 0) {
+      return "holds no light named \"" + name + "\"";
+    }
+  }
+  for (const std::string& name : required.cameras) {
+    if (cameraGetUsingName(name.c_str()) == 0) {
+      return "holds no camera named \"" + name + "\"";
+    }
+  }
+  return std::nullopt;
 }
 
 int32_t GlBackend::isEngineEmpty() { return state_->loaded ? 0 : 1; }

@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/backend.h"
 
@@ -39,6 +42,12 @@ namespace engine::gl {
 //   0: every object; objectRemoveLight(obj): none. Whichever came last wins.
 // - cardCheckHardwareSupport: 0 for a software rasteriser or no context;
 //   cardUse(1): the enhanced path, -1 when no context can be made.
+// The objects, lights and cameras a program looks up by name. A world that
+// lacks one of them fails to load, with a line in error.log naming it.
+struct RequiredNames {
+  std::vector<std::string> objects, lights, cameras;
+};
+
 class GlBackend : public Backend {
  public:
   // Seconds on a monotonic clock; render advances the motion by its steps.
@@ -49,6 +58,8 @@ class GlBackend : public Backend {
   ~GlBackend() override;
   GlBackend(const GlBackend&) = delete;
   GlBackend& operator=(const GlBackend&) = delete;
+
+  void requireNames(RequiredNames names);
 
   int32_t loadWorld(const char* file, const char* unused,
                     const char* bitmapFolder, int32_t flags) override;
@@ -95,6 +106,8 @@ class GlBackend : public Backend {
                       int32_t pointCount) override;
 
  private:
+  std::optional<std::string> missingRequiredName();
+
   struct State;
   std::unique_ptr<State> state_;
 };

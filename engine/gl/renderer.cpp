@@ -9,8 +9,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/gl/world_loader.h"
-
 namespace engine::gl {
 
 // What the camera sees of a frame: objects outside it, or smaller than a
@@ -70,7 +68,7 @@ GLuint uploadTexture(const Image& image, const Texture& texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // glTF's first row is the top of the picture, as is texture coordinate 0.
   // Without pixels (no memory left to decode them) it stays black.
-  if (const Pixels pixels = decodePixels(image)) {
+  if (const Pixels pixels = takePixels(image)) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0,
                  GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
   }
@@ -228,9 +226,16 @@ void Renderer::uploadWorld(const World& world) {
   attribute(2, 2, offsetof(Vertex, uv));
   glBindVertexArray(0);
 
+  // One GL texture per picture, however many textures name it, with the
+  // wrap modes of the first that does.
+  pictures_.assign(world.images.size(), 0);
   textures_.clear();
   for (const Texture& texture : world.textures) {
-    textures_.push_back(uploadTexture(world.images[texture.image], texture));
+    GLuint& picture = pictures_[size_t(texture.image)];
+    if (picture == 0) {
+      picture = uploadTexture(world.images[texture.image], texture);
+    }
+    textures_.push_back(picture);
   }
   filteringEnhanced_ = -1;
   mipmapped_ = false;
@@ -255,10 +260,11 @@ void Renderer::releaseWorld() {
   if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
   if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
-  if (!textures_.empty()) {
-    glDeleteTextures(GLsizei(textures_.size()), textures_.data());
+  for (GLuint picture : pictures_) {
+    if (picture != 0) glDeleteTextures(1, &picture);
   }
   vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
+  pictures_.clear();
   textures_.clear();
   worldUploaded_ = false;
 }
@@ -270,8 +276,9 @@ void Renderer::applyFiltering(bool enhanced) {
   // Mipmaps take a third more memory: the basic path goes without.
   const bool makeMipmaps = enhanced && !mipmapped_;
   mipmapped_ = mipmapped_ || enhanced;
-  for (GLuint texture : textures_) {
-    glBindTexture(GL_TEXTURE_2D, texture);
+  for (GLuint picture : pictures_) {
+    if (picture == 0) continue;
+    glBindTexture(GL_TEXTURE_2D, picture);
     if (makeMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     enhanced ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -364,6 +371,7 @@ void Renderer::abandon() {
   programFailed_ = false;
   vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
   white_ = black_ = 0;
+  pictures_.clear();
   textures_.clear();
   worldUploaded_ = false;
   filteringEnhanced_ = -1;

@@ -111,7 +111,8 @@ class Renderer {
   bool worldUploaded_ = false;
   uint32_t vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
   uint32_t white_ = 0, black_ = 0;
-  std::vector<uint32_t> textures_;
+  std::vector<uint32_t> pictures_;  // one per image, 0 while unused
+  std::vector<uint32_t> textures_;  // one per texture, its picture's
   int filteringEnhanced_ = -1;
   bool mipmapped_ = false;
 

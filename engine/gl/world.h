@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,22 @@ struct Mesh {
   float radius = 0;
 };
 
-// A picture as its file holds it, checked to decode when the world was
-// loaded. It is decoded again only while it is uploaded (decodePixels in
-// world_loader.h), so a world keeps the few megabytes of its files, not the
-// many of their pixels.
+// An image's pixels: width x height x 4 bytes, RGBA, rows from the top.
+using Pixels = std::unique_ptr<uint8_t, void (*)(void*)>;
+
+// A picture: its file's bytes, and its pixels, decoded when the world was
+// loaded and handed to the first upload, which frees them once the GL holds
+// its copy. A later upload (a new context) decodes the file again.
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> encoded;
+  mutable Pixels pixels{nullptr, nullptr};
 };
+
+// The pixels decoded at load the first time, freshly decoded after that;
+// null only when memory runs out.
+Pixels takePixels(const Image& image);
 
 struct Texture {
   int image = -1;

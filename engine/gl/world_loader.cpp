@@ -1,17 +1,20 @@
 #include "engine/gl/world_loader.h"
 
+#include <fcntl.h>  // Required for: open, O_NONBLOCK
 #include <stb/stb_image.h>
-#include <tiny_gltf.h>
+#include <sys/stat.h>  // Required for: fstat
+#include <unistd.h>    // Required for: read, close
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <thread>
 
 #include "engine/gl/detail_levels.h"
 
@@ -23,10 +26,25 @@ using Json = nlohmann::json;
 
 // Far beyond either world, small enough that a hostile file cannot exhaust
 // the machine.
-constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+constexpr uint64_t kMaxFileBytes = 256u << 20;
 constexpr int kMaxImageSide = 8192;
 constexpr int kMaxJsonDepth = 64;
 constexpr uint64_t kMaxElements = 1u << 24;
+// A parsed JSON value with its share of the containers around it.
+constexpr uint64_t kJsonValueBytes = 64;
+// What the engine keeps of a vertex and, while it is built, of its
+// position, normal and texture coordinate read apart.
+constexpr uint64_t kVertexBytes = sizeof(Vertex) + 32;
+// An index as kept, and its share of the coarser detail levels.
+constexpr uint64_t kIndexBytes = sizeof(uint32_t) * (kDetailLevels + 1);
+constexpr int kDecodeThreads = 4;
+
+constexpr int kFloat = 5126;
+constexpr int kUnsignedByte = 5121;
+constexpr int kUnsignedShort = 5123;
+constexpr int kUnsignedInt = 5125;
+constexpr int kTriangles = 4;
+constexpr int kRepeat = 10497;
 
 struct Failure {
   std::string element;
@@ -41,22 +59,58 @@ std::string indexed(const char* what, size_t index, const std::string& uri) {
   return indexed(what, index) + " (" + uri + ")";
 }
 
-std::string readFile(const fs::path& path, const std::string& element) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) {
+// Everything the load takes, added up as the file declares it.
+class Budget {
+ public:
+  void take(uint64_t bytes, const std::string& element) {
+    used_ = bytes > kWorldMemoryBudget - used_ ? kWorldMemoryBudget + 1
+                                               : used_ + bytes;
+    if (used_ > kWorldMemoryBudget) {
+      throw Failure{element, "takes the world past its memory budget of " +
+                                 std::to_string(kWorldMemoryBudget >> 20) +
+                                 " MiB"};
+    }
+  }
+
+ private:
+  uint64_t used_ = 0;
+};
+
+// --- files ---
+
+// Opened without waiting (a FIFO or a device never blocks the load) and
+// read only when it is a regular file; `budget` pays `shares` times its size
+// before it is read.
+std::vector<uint8_t> readFile(const fs::path& path, const std::string& element,
+                              Budget* budget = nullptr, uint64_t shares = 1) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw Failure{element, "cannot be opened"};
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     throw Failure{element, "cannot be opened"};
   }
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (error) throw Failure{element, "cannot be read"};
-  if (size > kMaxFileBytes) {
-    throw Failure{element, "is larger than 256 MiB"};
-  }
-  std::string bytes(size, '\0');
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(bytes.data(), std::streamsize(size))) {
-    throw Failure{element, "cannot be read"};
+  const uint64_t size = uint64_t(info.st_size);
+  if (size > kMaxFileBytes) throw Failure{element, "is larger than 256 MiB"};
+  if (budget) budget->take(shares * size, element);
+  std::vector<uint8_t> bytes(size);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, bytes.data() + done, size - done);
+    if (got <= 0) throw Failure{element, "cannot be read"};
+    done += size_t(got);
   }
   return bytes;
+}
+
+uint64_t sizeOfRegularFile(const fs::path& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return UINT64_MAX;
+  const uint64_t size = fs::file_size(path, error);
+  return error ? UINT64_MAX : size;
 }
 
 bool isDataUri(const std::string& uri) { return uri.rfind("data:", 0) == 0; }
@@ -90,221 +144,367 @@ bool staysInside(const std::string& path) {
   return true;
 }
 
-// Where tinygltf may read: buffers beside the world, images in the bitmap
-// folder, nothing else.
-struct FileRules {
-  fs::path worldFolder;
-  fs::path bitmapFolder;
-  std::set<std::string> imageNames;
-  std::vector<Image> images;
-  std::optional<Failure> imageFailure;
-
-  std::optional<fs::path> resolve(const std::string& path) const {
-    // tinygltf also tries the working directory as "./<uri>": never allowed.
-    if (path.rfind("./", 0) == 0 || !staysInside(path)) return std::nullopt;
-    return (imageNames.count(path) ? bitmapFolder : worldFolder) / path;
+// The file an external URI names inside `folder`, refused with a reason
+// when it leaves the folder or is no regular file there.
+fs::path fileOf(const std::string& uri, const fs::path& folder,
+                const char* folderName, const std::string& element) {
+  const std::string path = percentDecoded(uri);
+  if (!staysInside(path)) {
+    throw Failure{element, std::string("leaves ") + folderName};
   }
-};
-
-bool fileExists(const std::string& path, void* rules) {
-  const auto resolved = static_cast<FileRules*>(rules)->resolve(path);
-  std::error_code error;
-  return resolved && fs::is_regular_file(*resolved, error);
+  if (sizeOfRegularFile(folder / path) == UINT64_MAX) {
+    throw Failure{element, std::string("is not in ") + folderName};
+  }
+  return folder / path;
 }
 
-std::string expandFilePath(const std::string& path, void*) { return path; }
+// --- data URIs ---
 
-bool readWholeFile(std::vector<unsigned char>* out, std::string* err,
-                   const std::string& path, void* rules) {
-  const auto resolved = static_cast<FileRules*>(rules)->resolve(path);
-  if (!resolved) {
-    *err = "refused";
-    return false;
-  }
-  try {
-    const std::string bytes = readFile(*resolved, path);
-    out->assign(bytes.begin(), bytes.end());
-    return true;
-  } catch (const Failure& failure) {
-    *err = failure.reason;
-    return false;
-  }
+int base64Digit(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
 }
 
-bool writeWholeFile(std::string* err, const std::string&,
-                    const std::vector<unsigned char>&, void*) {
-  *err = "worlds are read only";
-  return false;
+// The base64 text of a data URI, and how many bytes it holds.
+std::string_view base64Payload(const std::string& uri,
+                               const std::string& element) {
+  const size_t comma = uri.find(',');
+  if (comma == std::string::npos ||
+      uri.compare(comma - std::min<size_t>(comma, 7), 7, ";base64") != 0) {
+    throw Failure{element, "is a data URI that is not base64"};
+  }
+  std::string_view payload(uri);
+  payload.remove_prefix(comma + 1);
+  while (!payload.empty() && payload.back() == '=') payload.remove_suffix(1);
+  return payload;
 }
 
-bool decodeImage(tinygltf::Image* image, const int index, std::string* err,
-                 std::string*, int, int, const unsigned char* bytes, int size,
-                 void* user) {
-  auto& rules = *static_cast<FileRules*>(user);
-  const std::string element = indexed("images", size_t(index), image->uri);
-  int width = 0, height = 0, channels = 0;
-  std::string reason;
-  if (!stbi_info_from_memory(bytes, size, &width, &height, &channels)) {
-    reason = "is not a readable image";
-  } else if (width > kMaxImageSide || height > kMaxImageSide) {
-    reason = "is larger than 8192 x 8192 pixels";
-  }
-  // Decoded whole once, so a picture that is cut short or corrupt inside
-  // fails the load; the pixels themselves are made again at upload.
-  const Pixels pixels(
-      reason.empty()
-          ? stbi_load_from_memory(bytes, size, &width, &height, &channels, 4)
-          : nullptr,
-      &stbi_image_free);
-  if (pixels == nullptr) {
-    if (reason.empty()) reason = "cannot be decoded";
-    rules.imageFailure = Failure{element, reason};
-    *err = reason;
-    return false;
-  }
-  if (rules.images.size() <= size_t(index)) rules.images.resize(index + 1);
-  Image& checked = rules.images[index];
-  checked.width = width;
-  checked.height = height;
-  checked.encoded.assign(bytes, bytes + size);
-  return true;
+uint64_t base64Bytes(std::string_view payload) {
+  return payload.size() * 3 / 4;
 }
 
-Json parseChecked(const std::string& text) {
-  const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t,
-                                                Json&) {
+std::vector<uint8_t> base64Decoded(std::string_view payload,
+                                   const std::string& element) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(base64Bytes(payload));
+  uint32_t group = 0;
+  int bits = 0;
+  for (char c : payload) {
+    const int digit = base64Digit(c);
+    if (digit < 0) throw Failure{element, "is not valid base64"};
+    group = (group << 6) | uint32_t(digit);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes.push_back(uint8_t(group >> bits));
+    }
+  }
+  return bytes;
+}
+
+// --- the document ---
+
+// The text, the parser's buffer and the parsed strings: three times the
+// file, paid before it is read.
+constexpr uint64_t kDocumentShares = 3;
+
+Json parseDocument(const std::vector<uint8_t>& text, Budget& budget) {
+  const Json::parser_callback_t limit = [&budget](int depth,
+                                                  Json::parse_event_t, Json&) {
     if (depth > kMaxJsonDepth) throw Failure{"file", "is nested too deeply"};
+    budget.take(kJsonValueBytes, "file");
     return true;
   };
   try {
-    return Json::parse(text, limitDepth);
+    return Json::parse(text.begin(), text.end(), limit);
   } catch (const Json::exception& error) {
     throw Failure{"file", std::string("is not valid JSON: ") + error.what()};
   }
 }
 
-// Checks every external URI before tinygltf sees it, so a refusal names the
-// element and the reason.
-void checkExternalFiles(const Json& json, FileRules& rules) {
-  const auto check = [&](const char* array, const fs::path& folder,
-                         const char* folderName, bool image) {
-    const auto found = json.find(array);
-    if (found == json.end() || !found->is_array()) return;
-    for (size_t i = 0; i < found->size(); ++i) {
-      const Json& item = (*found)[i];
-      if (!item.is_object() || !item.contains("uri") ||
-          !item["uri"].is_string()) {
-        continue;
-      }
-      const std::string uri = item["uri"].get<std::string>();
-      if (isDataUri(uri)) continue;
-      const std::string path = percentDecoded(uri);
-      const std::string element = indexed(array, i, uri);
-      if (!staysInside(path)) {
-        throw Failure{element, std::string("leaves ") + folderName};
-      }
-      std::error_code error;
-      if (!fs::is_regular_file(folder / path, error)) {
-        throw Failure{element, std::string("is not in ") + folderName};
-      }
-      if (image) rules.imageNames.insert(path);
+const Json& emptyArray() {
+  static const Json empty = Json::array();
+  return empty;
+}
+
+// Reads of a glTF object's fields: a missing field gives the fallback, one
+// of the wrong kind is refused naming the element.
+class Fields {
+ public:
+  Fields(const Json& object, std::string element)
+      : object_(object), element_(std::move(element)) {
+    if (!object_.is_object()) throw Failure{element_, "is not an object"};
+  }
+  const std::string& element() const { return element_; }
+
+  bool has(const char* key) const { return object_.contains(key); }
+  const Json& member(const char* key) const {
+    static const Json none;
+    const auto found = object_.find(key);
+    return found == object_.end() ? none : *found;
+  }
+  int64_t whole(const char* key, int64_t fallback) const {
+    const Json& value = member(key);
+    if (value.is_null()) return fallback;
+    if (!value.is_number_integer()) wrong(key, "a whole number");
+    return value.get<int64_t>();
+  }
+  uint64_t count(const char* key, uint64_t fallback) const {
+    const int64_t value = whole(key, int64_t(fallback));
+    if (value < 0) wrong(key, "not negative");
+    return uint64_t(value);
+  }
+  // An index into an array of `size` items, -1 when absent.
+  int index(const char* key, size_t size, const char* what = nullptr) const {
+    if (!has(key)) return -1;
+    const int64_t value = whole(key, -1);
+    if (value < 0 || uint64_t(value) >= size) {
+      throw Failure{element_,
+                    std::string("names a missing ") + (what ? what : key)};
     }
-  };
-  check("buffers", rules.worldFolder, "the world's folder", false);
-  check("images", rules.bitmapFolder, "the bitmap folder", true);
-}
+    return int(value);
+  }
+  double real(const char* key, double fallback) const {
+    const Json& value = member(key);
+    if (value.is_null()) return fallback;
+    if (!value.is_number()) wrong(key, "a number");
+    return value.get<double>();
+  }
+  bool flag(const char* key) const {
+    const Json& value = member(key);
+    return value.is_boolean() && value.get<bool>();
+  }
+  std::string text(const char* key) const {
+    const Json& value = member(key);
+    if (value.is_null()) return {};
+    if (!value.is_string()) wrong(key, "a text");
+    return value.get<std::string>();
+  }
+  // `size` numbers, or none when the field is absent.
+  std::vector<double> numbers(const char* key, size_t size) const {
+    const Json& value = member(key);
+    if (value.is_null()) return {};
+    if (!value.is_array() || value.size() != size) {
+      wrong(key, std::to_string(size) + " numbers");
+    }
+    std::vector<double> out;
+    for (const Json& item : value) {
+      if (!item.is_number()) wrong(key, std::to_string(size) + " numbers");
+      out.push_back(item.get<double>());
+    }
+    return out;
+  }
+  const Json& array(const char* key) const {
+    const Json& value = member(key);
+    if (value.is_null()) return emptyArray();
+    if (!value.is_array()) wrong(key, "an array");
+    return value;
+  }
+  // A nested object, named by its owner in failures.
+  Fields object(const char* key) const {
+    static const Json empty = Json::object();
+    const Json& value = member(key);
+    return Fields(value.is_null() ? empty : value, element_);
+  }
 
-std::string firstLine(const std::string& text) {
-  std::string line = text.substr(0, text.find('\n'));
-  return line.empty() ? "is not a valid glTF file" : line;
-}
+ private:
+  [[noreturn]] void wrong(const char* key, const std::string& kind) const {
+    throw Failure{element_, std::string(key) + " must be " + kind};
+  }
 
-tinygltf::Model parseModel(const std::string& text, FileRules& rules) {
-  tinygltf::TinyGLTF gltf;
-  gltf.SetFsCallbacks(
-      {&fileExists, &expandFilePath, &readWholeFile, &writeWholeFile, &rules});
-  gltf.SetImageLoader(&decodeImage, &rules);
-  tinygltf::Model model;
-  std::string error, warning;
-  const bool loaded = gltf.LoadASCIIFromString(
-      &model, &error, &warning, text.data(), unsigned(text.size()), "");
-  if (rules.imageFailure) throw *rules.imageFailure;
-  if (!loaded) throw Failure{"file", firstLine(error)};
-  return model;
-}
+  const Json& object_;
+  std::string element_;
+};
 
-// Reads `accessor` as `count` items of `Components` floats (or whole numbers
-// for indices), checking that every byte lies inside its buffer.
-struct AccessorView {
-  const unsigned char* first;
-  size_t stride;
-  size_t count;
-  int componentType;
+// The arrays of a glTF document, each item checked to be an object.
+struct Document {
+  explicit Document(const Json& json) : root(json, "file") {
+    const Fields asset = root.object("asset");
+    if (!asset.text("version").starts_with("2.")) {
+      throw Failure{"file", "has no asset version 2.x: not a glTF 2.0 world"};
+    }
+  }
+  std::vector<Fields> items(const char* array) const {
+    std::vector<Fields> out;
+    const Json& items = root.array(array);
+    for (size_t i = 0; i < items.size(); ++i) {
+      out.emplace_back(items[i], indexed(array, i));
+    }
+    return out;
+  }
+  Fields root;
+};
+
+// --- buffers, views and accessors, as declared ---
+
+struct View {
+  int buffer;
+  uint64_t offset, length, stride;
+};
+
+struct Accessor {
+  std::string element;
+  int view;
+  uint64_t offset, count;
+  int componentType, components;
 };
 
 size_t componentSize(int type) {
   switch (type) {
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-    case TINYGLTF_COMPONENT_TYPE_BYTE:
+    case 5120:
+    case kUnsignedByte:
       return 1;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
-    case TINYGLTF_COMPONENT_TYPE_SHORT:
+    case 5122:
+    case kUnsignedShort:
       return 2;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-    case TINYGLTF_COMPONENT_TYPE_FLOAT:
+    case kUnsignedInt:
+    case kFloat:
       return 4;
     default:
       return 0;
   }
 }
 
-AccessorView viewAccessor(const tinygltf::Model& model, int index,
-                          int expectedType) {
-  const std::string element = indexed("accessors", size_t(std::max(index, 0)));
-  if (index < 0 || size_t(index) >= model.accessors.size()) {
-    throw Failure{element, "does not exist"};
+int componentsOf(const std::string& type) {
+  static const std::map<std::string, int> kinds = {
+      {"SCALAR", 1}, {"VEC2", 2}, {"VEC3", 3}, {"VEC4", 4},
+      {"MAT2", 4},   {"MAT3", 9}, {"MAT4", 16}};
+  const auto found = kinds.find(type);
+  return found == kinds.end() ? 0 : found->second;
+}
+
+// Buffers hold their declared lengths; the bytes come later, once the
+// whole world is known to fit.
+struct Declared {
+  std::vector<uint64_t> bufferLengths;
+  std::vector<View> views;
+  std::vector<Accessor> accessors;
+};
+
+// A buffer's declared length, refused when its file or data holds fewer
+// bytes.
+uint64_t declaredBuffer(const Fields& buffer, const fs::path& worldFolder) {
+  if (!buffer.has("byteLength")) {
+    throw Failure{buffer.element(), "has no length"};
   }
-  const tinygltf::Accessor& accessor = model.accessors[index];
-  if (accessor.sparse.isSparse) {
-    throw Failure{element, "is sparse, which is not supported"};
+  const uint64_t length = buffer.count("byteLength", 0);
+  const std::string uri = buffer.text("uri");
+  const std::string element =
+      uri.size() > 40 ? buffer.element() : buffer.element() + " (" + uri + ")";
+  uint64_t held = 0;
+  if (uri.empty()) {
+    throw Failure{buffer.element(), "has no data"};
+  } else if (isDataUri(uri)) {
+    held = base64Bytes(base64Payload(uri, element));
+  } else {
+    held = sizeOfRegularFile(
+        fileOf(uri, worldFolder, "the world's folder", element));
   }
-  if (accessor.type != expectedType) {
-    throw Failure{element, "has the wrong type"};
+  if (held < length) throw Failure{element, "is longer than its bytes"};
+  return length;
+}
+
+Declared declare(const Document& document, const fs::path& worldFolder,
+                 Budget& budget) {
+  Declared declared;
+  for (const Fields& buffer : document.items("buffers")) {
+    declared.bufferLengths.push_back(declaredBuffer(buffer, worldFolder));
+    budget.take(declared.bufferLengths.back(), buffer.element());
   }
-  const size_t size = componentSize(accessor.componentType);
-  const int components = tinygltf::GetNumComponentsInType(expectedType);
-  if (size == 0 || components <= 0) {
-    throw Failure{element, "has an unknown component type"};
+  for (const Fields& view : document.items("bufferViews")) {
+    View v{view.index("buffer", declared.bufferLengths.size()),
+           view.count("byteOffset", 0), view.count("byteLength", 0),
+           view.count("byteStride", 0)};
+    if (v.buffer < 0) throw Failure{view.element(), "has no buffer"};
+    if (v.offset > declared.bufferLengths[v.buffer] ||
+        v.length > declared.bufferLengths[v.buffer] - v.offset) {
+      throw Failure{view.element(), "reaches outside its buffer"};
+    }
+    declared.views.push_back(v);
   }
-  if (accessor.count > kMaxElements) throw Failure{element, "is too large"};
-  if (accessor.bufferView < 0 ||
-      size_t(accessor.bufferView) >= model.bufferViews.size()) {
-    throw Failure{element, "has no buffer view"};
+  for (const Fields& accessor : document.items("accessors")) {
+    Accessor a{accessor.element(),
+               accessor.index("bufferView", declared.views.size()),
+               accessor.count("byteOffset", 0),
+               accessor.count("count", 0),
+               int(accessor.whole("componentType", 0)),
+               componentsOf(accessor.text("type"))};
+    if (accessor.has("sparse")) {
+      throw Failure{a.element, "is sparse, which is not supported"};
+    }
+    if (componentSize(a.componentType) == 0 || a.components == 0) {
+      throw Failure{a.element, "has an unknown component type"};
+    }
+    if (a.count > kMaxElements) throw Failure{a.element, "is too large"};
+    if (a.view >= 0) {
+      const View& view = declared.views[a.view];
+      const uint64_t item = componentSize(a.componentType) * a.components;
+      const uint64_t stride = view.stride != 0 ? view.stride : item;
+      const uint64_t end =
+          a.count == 0 ? a.offset : a.offset + stride * (a.count - 1) + item;
+      if (stride < item || end > view.length) {
+        throw Failure{a.element, "reaches outside its buffer"};
+      }
+    }
+    declared.accessors.push_back(a);
   }
-  const tinygltf::BufferView& view = model.bufferViews[accessor.bufferView];
-  if (view.buffer < 0 || size_t(view.buffer) >= model.buffers.size()) {
-    throw Failure{element, "has no buffer"};
+  return declared;
+}
+
+std::vector<std::vector<uint8_t>> readBuffers(const Document& document,
+                                              const fs::path& worldFolder,
+                                              const Declared& declared) {
+  std::vector<std::vector<uint8_t>> buffers;
+  for (const Fields& buffer : document.items("buffers")) {
+    const std::string uri = buffer.text("uri");
+    std::vector<uint8_t> bytes =
+        isDataUri(uri) ? base64Decoded(base64Payload(uri, buffer.element()),
+                                       buffer.element())
+                       : readFile(fileOf(uri, worldFolder, "the world's folder",
+                                         buffer.element()),
+                                  buffer.element());
+    bytes.resize(declared.bufferLengths[buffers.size()]);
+    buffers.push_back(std::move(bytes));
   }
-  const std::vector<unsigned char>& buffer = model.buffers[view.buffer].data;
-  const uint64_t itemSize = size * uint64_t(components);
-  const uint64_t stride = view.byteStride != 0 ? view.byteStride : itemSize;
-  const uint64_t viewEnd = uint64_t(view.byteOffset) + view.byteLength;
-  const uint64_t start = uint64_t(view.byteOffset) + accessor.byteOffset;
-  const uint64_t end = accessor.count == 0
-                           ? start
-                           : start + stride * (accessor.count - 1) + itemSize;
-  if (stride < itemSize || viewEnd > buffer.size() || end > viewEnd) {
-    throw Failure{element, "reaches outside its buffer"};
+  return buffers;
+}
+
+// --- reading accessors ---
+
+struct AccessorView {
+  const uint8_t* first;
+  size_t stride;
+  size_t count;
+  int componentType;
+};
+
+struct Model {
+  Document document;
+  Declared declared;
+  std::vector<std::vector<uint8_t>> buffers;
+};
+
+AccessorView viewAccessor(const Model& model, int index, int components) {
+  const Accessor& accessor = model.declared.accessors.at(size_t(index));
+  if (accessor.components != components) {
+    throw Failure{accessor.element, "has the wrong type"};
   }
-  return {buffer.data() + start, size_t(stride), accessor.count,
+  if (accessor.view < 0) throw Failure{accessor.element, "has no buffer view"};
+  const View& view = model.declared.views[accessor.view];
+  const uint64_t item = componentSize(accessor.componentType) * components;
+  return {model.buffers[view.buffer].data() + view.offset + accessor.offset,
+          size_t(view.stride != 0 ? view.stride : item), accessor.count,
           accessor.componentType};
 }
 
 template <int N>
-std::vector<glm::vec<N, float>> readFloats(const tinygltf::Model& model,
-                                           int index, int type) {
-  const AccessorView view = viewAccessor(model, index, type);
-  if (view.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT) {
+std::vector<glm::vec<N, float>> readFloats(const Model& model, int index) {
+  const AccessorView view = viewAccessor(model, index, N);
+  if (view.componentType != kFloat) {
     throw Failure{indexed("accessors", size_t(index)),
                   "must hold floating-point numbers"};
   }
@@ -315,23 +515,23 @@ std::vector<glm::vec<N, float>> readFloats(const tinygltf::Model& model,
   return items;
 }
 
-std::vector<uint32_t> readIndices(const tinygltf::Model& model, int index,
+std::vector<uint32_t> readIndices(const Model& model, int index,
                                   size_t vertexCount) {
-  const AccessorView view = viewAccessor(model, index, TINYGLTF_TYPE_SCALAR);
+  const AccessorView view = viewAccessor(model, index, 1);
   std::vector<uint32_t> indices(view.count);
   for (size_t i = 0; i < view.count; ++i) {
-    const unsigned char* at = view.first + i * view.stride;
+    const uint8_t* at = view.first + i * view.stride;
     switch (view.componentType) {
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+      case kUnsignedByte:
         indices[i] = *at;
         break;
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+      case kUnsignedShort: {
         uint16_t value;
         std::memcpy(&value, at, 2);
         indices[i] = value;
         break;
       }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+      case kUnsignedInt:
         std::memcpy(&indices[i], at, 4);
         break;
       default:
@@ -363,6 +563,8 @@ std::vector<glm::vec3> computeNormals(const std::vector<glm::vec3>& positions,
   return normals;
 }
 
+// --- meshes ---
+
 // Where the vertices and triangles of one set of accessors went in the
 // world. Primitives that name the same accessors (the spheres of a world
 // share theirs) share them in the world too.
@@ -375,10 +577,57 @@ struct Geometry {
 using GeometryKey = std::array<int, 4>;
 using Geometries = std::map<GeometryKey, Geometry>;
 
-Geometry addGeometry(const tinygltf::Model& model, const GeometryKey& key,
-                     World& world) {
+// The triangle primitives of every mesh, their accessors checked to exist.
+struct PrimitiveSource {
+  size_t mesh;
+  GeometryKey key;
+  int material;
+};
+
+std::vector<PrimitiveSource> primitivesOf(const Document& document,
+                                          const Declared& declared) {
+  const size_t accessors = declared.accessors.size();
+  const size_t materials = document.root.array("materials").size();
+  std::vector<PrimitiveSource> primitives;
+  const std::vector<Fields> meshes = document.items("meshes");
+  for (size_t m = 0; m < meshes.size(); ++m) {
+    const Json& list = meshes[m].array("primitives");
+    for (size_t p = 0; p < list.size(); ++p) {
+      const Fields primitive(list[p], indexed("meshes", m));
+      // Points and lines have no place in a solar system; they are left out.
+      if (primitive.whole("mode", kTriangles) != kTriangles) continue;
+      const Fields attributes = primitive.object("attributes");
+      const GeometryKey key{attributes.index("POSITION", accessors),
+                            attributes.index("NORMAL", accessors),
+                            attributes.index("TEXCOORD_0", accessors),
+                            primitive.index("indices", accessors)};
+      if (key[0] < 0) {
+        throw Failure{primitive.element(), "a primitive has no POSITION"};
+      }
+      primitives.push_back({m, key, primitive.index("material", materials)});
+    }
+  }
+  return primitives;
+}
+
+// What the engine will keep of each distinct geometry.
+void takeGeometry(const std::vector<PrimitiveSource>& primitives,
+                  const Declared& declared, Budget& budget) {
+  std::map<GeometryKey, bool> counted;
+  for (const PrimitiveSource& primitive : primitives) {
+    if (!counted.emplace(primitive.key, true).second) continue;
+    const uint64_t vertices = declared.accessors[primitive.key[0]].count;
+    const uint64_t indices = primitive.key[3] >= 0
+                                 ? declared.accessors[primitive.key[3]].count
+                                 : vertices;
+    budget.take(vertices * kVertexBytes + indices * kIndexBytes,
+                indexed("meshes", primitive.mesh));
+  }
+}
+
+Geometry addGeometry(const Model& model, const GeometryKey& key, World& world) {
   const auto [position, normal, uv, indexAccessor] = key;
-  const auto positions = readFloats<3>(model, position, TINYGLTF_TYPE_VEC3);
+  const auto positions = readFloats<3>(model, position);
   std::vector<uint32_t> indices;
   if (indexAccessor >= 0) {
     indices = readIndices(model, indexAccessor, positions.size());
@@ -386,11 +635,10 @@ Geometry addGeometry(const tinygltf::Model& model, const GeometryKey& key,
     indices.resize(positions.size());
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint32_t(i);
   }
-  const auto normals = normal >= 0
-                           ? readFloats<3>(model, normal, TINYGLTF_TYPE_VEC3)
-                           : computeNormals(positions, indices);
+  const auto normals = normal >= 0 ? readFloats<3>(model, normal)
+                                   : computeNormals(positions, indices);
   const auto uvs =
-      uv >= 0 ? readFloats<2>(model, uv, TINYGLTF_TYPE_VEC2)
+      uv >= 0 ? readFloats<2>(model, uv)
               : std::vector<glm::vec2>(positions.size(), glm::vec2(0.0f));
   if (normals.size() != positions.size() || uvs.size() != positions.size()) {
     throw Failure{"meshes", "a primitive's attributes differ in length"};
@@ -419,123 +667,213 @@ Geometry addGeometry(const tinygltf::Model& model, const GeometryKey& key,
   return geometry;
 }
 
-void addPrimitive(const tinygltf::Model& model,
-                  const tinygltf::Primitive& source, World& world, Mesh& mesh,
-                  Geometries& geometries) {
-  const auto attribute = [&](const char* name) {
-    const auto found = source.attributes.find(name);
-    return found == source.attributes.end() ? -1 : found->second;
-  };
-  if (attribute("POSITION") < 0) {
-    throw Failure{"meshes", "a primitive has no POSITION"};
-  }
-  if (source.material >= int(model.materials.size())) {
-    throw Failure{"meshes", "a primitive names a missing material"};
-  }
-  const GeometryKey key{attribute("POSITION"), attribute("NORMAL"),
-                        attribute("TEXCOORD_0"), source.indices};
-  auto found = geometries.find(key);
-  if (found == geometries.end()) {
-    found = geometries.emplace(key, addGeometry(model, key, world)).first;
-  }
-  const Geometry& geometry = found->second;
-  Primitive primitive;
-  primitive.baseVertex = geometry.baseVertex;
-  std::copy(std::begin(geometry.levels), std::end(geometry.levels),
-            std::begin(primitive.levels));
-  primitive.material = source.material;
-  mesh.radius = std::max(mesh.radius, geometry.radius);
-  world.primitives.push_back(primitive);
-  ++mesh.primitiveCount;
-}
-
-void addMeshes(const tinygltf::Model& model, World& world) {
+void addMeshes(const Model& model,
+               const std::vector<PrimitiveSource>& primitives, World& world) {
   Geometries geometries;
-  for (size_t m = 0; m < model.meshes.size(); ++m) {
-    Mesh mesh;
-    mesh.firstPrimitive = uint32_t(world.primitives.size());
-    for (const tinygltf::Primitive& primitive : model.meshes[m].primitives) {
-      // Points and lines have no place in a solar system; they are left out.
-      if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;
+  world.meshes.resize(model.document.root.array("meshes").size());
+  for (const PrimitiveSource& source : primitives) {
+    auto found = geometries.find(source.key);
+    if (found == geometries.end()) {
       try {
-        addPrimitive(model, primitive, world, mesh, geometries);
+        found = geometries
+                    .emplace(source.key, addGeometry(model, source.key, world))
+                    .first;
       } catch (Failure& failure) {
-        if (failure.element == "meshes") failure.element = indexed("meshes", m);
+        if (failure.element == "meshes") {
+          failure.element = indexed("meshes", source.mesh);
+        }
         throw;
       }
     }
-    world.meshes.push_back(mesh);
-  }
-}
-
-int checkedTexture(const tinygltf::Model& model, int index, size_t material) {
-  if (index >= int(model.textures.size())) {
-    throw Failure{indexed("materials", material), "names a missing texture"};
-  }
-  return index;
-}
-
-void addMaterials(const tinygltf::Model& model, World& world) {
-  for (size_t t = 0; t < model.textures.size(); ++t) {
-    const tinygltf::Texture& source = model.textures[t];
-    if (source.source < 0 || size_t(source.source) >= world.images.size()) {
-      throw Failure{indexed("textures", t), "names a missing image"};
+    const Geometry& geometry = found->second;
+    Mesh& mesh = world.meshes[source.mesh];
+    if (mesh.primitiveCount == 0) {
+      mesh.firstPrimitive = uint32_t(world.primitives.size());
     }
+    Primitive primitive;
+    primitive.baseVertex = geometry.baseVertex;
+    std::copy(std::begin(geometry.levels), std::end(geometry.levels),
+              std::begin(primitive.levels));
+    primitive.material = source.material;
+    mesh.radius = std::max(mesh.radius, geometry.radius);
+    world.primitives.push_back(primitive);
+    ++mesh.primitiveCount;
+  }
+}
+
+// --- pictures ---
+
+// Each distinct picture file once, however many images and textures name
+// it: `pictureOf` maps the document's images onto them.
+struct Pictures {
+  std::vector<Image> images;
+  std::vector<std::string> elements;
+  std::vector<int> pictureOf;
+};
+
+std::vector<uint8_t> pictureBytes(const Fields& image,
+                                  const fs::path& bitmapFolder,
+                                  const std::string& element, Budget& budget) {
+  const std::string uri = image.text("uri");
+  if (uri.empty()) {
+    throw Failure{element,
+                  "has no URI (pictures kept in buffers are not "
+                  "supported)"};
+  }
+  if (!isDataUri(uri)) {
+    return readFile(fileOf(uri, bitmapFolder, "the bitmap folder", element),
+                    element, &budget);
+  }
+  const std::string_view payload = base64Payload(uri, element);
+  budget.take(base64Bytes(payload), element);
+  return base64Decoded(payload, element);
+}
+
+// The header's size, and its pixels with the decoder's working copy, are
+// taken from the budget before any picture is decoded.
+Image checkedPicture(std::vector<uint8_t> bytes, const std::string& element,
+                     Budget& budget) {
+  int width = 0, height = 0, channels = 0;
+  if (bytes.size() > size_t(INT32_MAX) ||
+      !stbi_info_from_memory(bytes.data(), int(bytes.size()), &width, &height,
+                             &channels)) {
+    throw Failure{element, "is not a readable image"};
+  }
+  if (width > kMaxImageSide || height > kMaxImageSide) {
+    throw Failure{element, "is larger than 8192 x 8192 pixels"};
+  }
+  budget.take(2 * 4 * uint64_t(width) * uint64_t(height), element);
+  Image image;
+  image.width = width;
+  image.height = height;
+  image.encoded = std::move(bytes);
+  return image;
+}
+
+Pictures declarePictures(const Document& document, const fs::path& bitmapFolder,
+                         Budget& budget) {
+  Pictures pictures;
+  std::map<std::string, int> byUri;
+  const std::vector<Fields> images = document.items("images");
+  for (size_t i = 0; i < images.size(); ++i) {
+    const std::string uri = images[i].text("uri");
+    const auto [known, added] = byUri.emplace(
+        isDataUri(uri) ? indexed("images", i) : percentDecoded(uri),
+        int(pictures.images.size()));
+    pictures.pictureOf.push_back(known->second);
+    if (!added) continue;
+    const std::string element =
+        isDataUri(uri) ? indexed("images", i) : indexed("images", i, uri);
+    pictures.images.push_back(
+        checkedPicture(pictureBytes(images[i], bitmapFolder, element, budget),
+                       element, budget));
+    pictures.elements.push_back(element);
+  }
+  return pictures;
+}
+
+Pixels decoded(const Image& image) {
+  int width = 0, height = 0, channels = 0;
+  Pixels pixels(
+      stbi_load_from_memory(image.encoded.data(), int(image.encoded.size()),
+                            &width, &height, &channels, 4),
+      &stbi_image_free);
+  if (width != image.width || height != image.height) pixels.reset();
+  return pixels;
+}
+
+// Decoded whole at load, a few at once, so a picture that is cut short or
+// corrupt inside fails the load and the first frame has its pixels at hand.
+void decodePictures(Pictures& pictures) {
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < pictures.images.size(); i = next++) {
+      pictures.images[i].pixels = decoded(pictures.images[i]);
+    }
+  };
+  const size_t helpers =
+      std::min<size_t>({size_t(kDecodeThreads - 1), pictures.images.size() / 2,
+                        std::max(1u, std::thread::hardware_concurrency()) - 1});
+  std::vector<std::future<void>> running;
+  for (size_t t = 0; t < helpers; ++t) {
+    running.push_back(std::async(std::launch::async, work));
+  }
+  work();
+  for (auto& helper : running) helper.get();
+  for (size_t i = 0; i < pictures.images.size(); ++i) {
+    if (!pictures.images[i].pixels) {
+      throw Failure{pictures.elements[i], "cannot be decoded"};
+    }
+  }
+}
+
+// --- materials ---
+
+int textureOf(const Fields& owner, const char* key, size_t textures) {
+  return owner.object(key).index("index", textures, "texture");
+}
+
+void addMaterials(const Document& document, const Pictures& pictures,
+                  World& world) {
+  const size_t samplers = document.root.array("samplers").size();
+  const std::vector<Fields> samplerItems = document.items("samplers");
+  for (const Fields& source : document.items("textures")) {
+    const int image = source.index("source", pictures.pictureOf.size());
+    if (image < 0) throw Failure{source.element(), "names a missing image"};
     Texture texture;
-    texture.image = source.source;
-    if (source.sampler >= 0 && size_t(source.sampler) < model.samplers.size()) {
-      texture.wrapS = model.samplers[source.sampler].wrapS;
-      texture.wrapT = model.samplers[source.sampler].wrapT;
+    texture.image = pictures.pictureOf[image];
+    const int sampler = source.index("sampler", samplers);
+    if (sampler >= 0) {
+      texture.wrapS = int(samplerItems[sampler].whole("wrapS", kRepeat));
+      texture.wrapT = int(samplerItems[sampler].whole("wrapT", kRepeat));
     }
     world.textures.push_back(texture);
   }
-  for (size_t m = 0; m < model.materials.size(); ++m) {
-    const tinygltf::Material& source = model.materials[m];
+  for (const Fields& source : document.items("materials")) {
     Material material;
-    const auto& factor = source.pbrMetallicRoughness.baseColorFactor;
-    if (factor.size() == 4) {
+    const Fields pbr = source.object("pbrMetallicRoughness");
+    const std::vector<double> factor = pbr.numbers("baseColorFactor", 4);
+    if (!factor.empty()) {
       material.baseColor =
           glm::vec4(factor[0], factor[1], factor[2], factor[3]);
     }
-    material.baseColorTexture = checkedTexture(
-        model, source.pbrMetallicRoughness.baseColorTexture.index, m);
-    if (source.emissiveFactor.size() == 3) {
-      material.emissive =
-          glm::vec3(source.emissiveFactor[0], source.emissiveFactor[1],
-                    source.emissiveFactor[2]);
+    material.baseColorTexture =
+        textureOf(pbr, "baseColorTexture", world.textures.size());
+    const std::vector<double> emissive = source.numbers("emissiveFactor", 3);
+    if (!emissive.empty()) {
+      material.emissive = glm::vec3(emissive[0], emissive[1], emissive[2]);
     }
     material.emissiveTexture =
-        checkedTexture(model, source.emissiveTexture.index, m);
-    if (source.alphaMode == "BLEND") material.alphaMode = AlphaMode::kBlend;
-    if (source.alphaMode == "MASK") material.alphaMode = AlphaMode::kMask;
-    material.alphaCutoff = float(source.alphaCutoff);
-    material.doubleSided = source.doubleSided;
-    material.unlit = source.extensions.count("KHR_materials_unlit") > 0;
+        textureOf(source, "emissiveTexture", world.textures.size());
+    const std::string alphaMode = source.text("alphaMode");
+    if (alphaMode == "BLEND") material.alphaMode = AlphaMode::kBlend;
+    if (alphaMode == "MASK") material.alphaMode = AlphaMode::kMask;
+    material.alphaCutoff = float(source.real("alphaCutoff", 0.5));
+    material.doubleSided = source.flag("doubleSided");
+    material.unlit = source.object("extensions").has("KHR_materials_unlit");
     world.materials.push_back(material);
   }
 }
 
-glm::dmat4 localTransform(const tinygltf::Node& node) {
-  if (node.matrix.size() == 16) {
+// --- nodes ---
+
+glm::dmat4 localTransform(const Fields& node) {
+  const std::vector<double> values = node.numbers("matrix", 16);
+  if (!values.empty()) {
     glm::dmat4 matrix;
-    for (int i = 0; i < 16; ++i) matrix[i / 4][i % 4] = node.matrix[i];
+    for (int i = 0; i < 16; ++i) matrix[i / 4][i % 4] = values[i];
     return matrix;
   }
   glm::dmat4 matrix(1.0);
-  if (node.translation.size() == 3) {
-    matrix = glm::translate(matrix,
-                            glm::dvec3(node.translation[0], node.translation[1],
-                                       node.translation[2]));
+  const std::vector<double> t = node.numbers("translation", 3);
+  if (!t.empty()) matrix = glm::translate(matrix, glm::dvec3(t[0], t[1], t[2]));
+  const std::vector<double> r = node.numbers("rotation", 4);
+  if (!r.empty()) {
+    matrix *=
+        glm::mat4_cast(glm::normalize(glm::dquat(r[3], r[0], r[1], r[2])));
   }
-  if (node.rotation.size() == 4) {
-    matrix *= glm::mat4_cast(
-        glm::normalize(glm::dquat(node.rotation[3], node.rotation[0],
-                                  node.rotation[1], node.rotation[2])));
-  }
-  if (node.scale.size() == 3) {
-    matrix = glm::scale(
-        matrix, glm::dvec3(node.scale[0], node.scale[1], node.scale[2]));
-  }
+  const std::vector<double> s = node.numbers("scale", 3);
+  if (!s.empty()) matrix = glm::scale(matrix, glm::dvec3(s[0], s[1], s[2]));
   return matrix;
 }
 
@@ -557,68 +895,63 @@ Placement decompose(const glm::dmat4& matrix) {
   return placement;
 }
 
-bool extrasFlag(const tinygltf::Value& extras, const char* key) {
-  return extras.IsObject() && extras.Has(key) && extras.Get(key).IsBool() &&
-         extras.Get(key).Get<bool>();
-}
-
-void readAtmosphere(const tinygltf::Value& extras, ObjectNode& object) {
-  if (!extras.IsObject() || !extras.Has("atmosphere")) return;
-  const tinygltf::Value& colour = extras.Get("atmosphere");
-  if (!colour.IsArray() || colour.ArrayLen() != 3) return;
+void readAtmosphere(const Fields& extras, ObjectNode& object) {
+  const Json& colour = extras.member("atmosphere");
+  if (!colour.is_array() || colour.size() != 3) return;
   for (int i = 0; i < 3; ++i) {
-    if (!colour.Get(i).IsNumber()) return;
-    object.atmosphere[i] = float(colour.Get(i).GetNumberAsDouble());
+    if (!colour[i].is_number()) return;
+    object.atmosphere[i] = colour[i].get<float>();
   }
   object.hasAtmosphere = true;
 }
 
-int lightOf(const tinygltf::Model& model, const tinygltf::Node& node,
-            size_t nodeIndex) {
-  const auto found = node.extensions.find("KHR_lights_punctual");
-  if (found == node.extensions.end() || !found->second.Has("light")) return -1;
-  const tinygltf::Value& light = found->second.Get("light");
-  if (!light.IsInt() || light.GetNumberAsInt() < 0 ||
-      size_t(light.GetNumberAsInt()) >= model.lights.size()) {
-    throw Failure{indexed("nodes", nodeIndex), "names a missing light"};
-  }
-  return light.GetNumberAsInt();
+struct Nodes {
+  std::vector<Fields> items;
+  std::vector<Fields> lights;
+  std::vector<Fields> cameras;
+  size_t meshes;
+};
+
+int lightOf(const Nodes& nodes, const Fields& node) {
+  return node.object("extensions")
+      .object("KHR_lights_punctual")
+      .index("light", nodes.lights.size());
 }
 
 // Each node is placed under its parent; a node with two parents or a cycle
 // is refused rather than followed for ever.
-std::vector<int> parentsOf(const tinygltf::Model& model) {
-  std::vector<int> parents(model.nodes.size(), -1);
-  for (size_t n = 0; n < model.nodes.size(); ++n) {
-    for (int child : model.nodes[n].children) {
-      if (child < 0 || size_t(child) >= model.nodes.size()) {
+std::vector<int> parentsOf(const Nodes& nodes) {
+  std::vector<int> parents(nodes.items.size(), -1);
+  for (size_t n = 0; n < nodes.items.size(); ++n) {
+    for (const Json& child : nodes.items[n].array("children")) {
+      if (!child.is_number_integer() || child.get<int64_t>() < 0 ||
+          child.get<uint64_t>() >= nodes.items.size()) {
         throw Failure{indexed("nodes", n), "names a missing child"};
       }
-      if (parents[child] != -1 || size_t(child) == n) {
-        throw Failure{indexed("nodes", size_t(child)),
-                      "has more than one parent"};
+      const size_t c = child.get<size_t>();
+      if (parents[c] != -1 || c == n) {
+        throw Failure{indexed("nodes", c), "has more than one parent"};
       }
-      parents[child] = int(n);
+      parents[c] = int(n);
     }
   }
   return parents;
 }
 
-std::vector<int> rootNodes(const tinygltf::Model& model,
+std::vector<int> rootNodes(const Document& document, const Nodes& nodes,
                            const std::vector<int>& parents) {
+  const std::vector<Fields> scenes = document.items("scenes");
   std::vector<int> roots;
-  if (!model.scenes.empty()) {
-    const int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
-    if (size_t(scene) >= model.scenes.size()) {
-      throw Failure{"scene", "does not exist"};
-    }
-    for (int node : model.scenes[scene].nodes) {
-      if (node < 0 || size_t(node) >= model.nodes.size() ||
-          parents[node] != -1) {
-        throw Failure{indexed("scenes", size_t(scene)),
-                      "names a node that is not a root"};
+  if (!scenes.empty()) {
+    const int scene = document.root.index("scene", scenes.size());
+    const Fields& chosen = scenes[std::max(scene, 0)];
+    for (const Json& node : chosen.array("nodes")) {
+      if (!node.is_number_integer() || node.get<int64_t>() < 0 ||
+          node.get<uint64_t>() >= nodes.items.size() ||
+          parents[node.get<size_t>()] != -1) {
+        throw Failure{chosen.element(), "names a node that is not a root"};
       }
-      roots.push_back(node);
+      roots.push_back(node.get<int>());
     }
     return roots;
   }
@@ -628,53 +961,60 @@ std::vector<int> rootNodes(const tinygltf::Model& model,
   return roots;
 }
 
-void addCamera(const tinygltf::Model& model, const tinygltf::Node& node,
+void addCamera(const Nodes& nodes, const Fields& node, int index,
                const glm::dmat4& placement, World& world) {
   CameraNode camera;
-  camera.name = node.name;
+  camera.name = node.text("name");
   const Placement parts = decompose(placement);
   camera.position = parts.location;
   camera.rotation = parts.rotation;
-  if (size_t(node.camera) < model.cameras.size() &&
-      model.cameras[node.camera].type == "perspective") {
-    camera.fieldOfViewDegrees =
-        glm::degrees(model.cameras[node.camera].perspective.yfov);
+  const Fields& source = nodes.cameras[index];
+  if (source.text("type") == "perspective") {
+    camera.fieldOfViewDegrees = glm::degrees(
+        source.object("perspective").real("yfov", glm::radians(60.0)));
   }
   world.cameras.push_back(camera);
 }
 
-void addLight(const tinygltf::Light& source, const tinygltf::Node& node,
+void addLight(const Fields& source, const Fields& node,
               const glm::dmat4& placement, World& world) {
   LightNode light;
-  light.name = node.name.empty() ? source.name : node.name;
+  light.name = node.has("name") ? node.text("name") : source.text("name");
   light.position = glm::dvec3(placement[3]);
-  if (source.color.size() == 3) {
-    light.color = glm::vec3(source.color[0], source.color[1], source.color[2]);
-  }
+  const std::vector<double> color = source.numbers("color", 3);
+  if (!color.empty()) light.color = glm::vec3(color[0], color[1], color[2]);
   world.lights.push_back(light);
 }
 
-void addObject(const tinygltf::Node& node, size_t nodeIndex,
+void addObject(const Nodes& nodes, const Fields& node,
                const glm::dmat4& relative, int parent, World& world) {
-  if (node.mesh >= int(world.meshes.size())) {
-    throw Failure{indexed("nodes", nodeIndex), "names a missing mesh"};
-  }
   ObjectNode object;
-  object.name = node.name;
+  object.name = node.text("name");
   object.parent = parent;
   const Placement parts = decompose(relative);
   object.location = parts.location;
   object.rotation = parts.rotation;
   object.scale = parts.scale;
-  object.mesh = node.mesh;
-  object.background = extrasFlag(node.extras, "background");
-  object.billboard = extrasFlag(node.extras, "billboard");
-  readAtmosphere(node.extras, object);
+  object.mesh = node.index("mesh", nodes.meshes);
+  const Fields extras = node.object("extras");
+  object.background = extras.flag("background");
+  object.billboard = extras.flag("billboard");
+  readAtmosphere(extras, object);
   world.objects.push_back(object);
 }
 
-void addNodes(const tinygltf::Model& model, World& world) {
-  const std::vector<int> parents = parentsOf(model);
+void addNodes(const Document& document, World& world) {
+  const Fields lightsExtension =
+      document.root.object("extensions").object("KHR_lights_punctual");
+  Nodes nodes{document.items("nodes"),
+              {},
+              document.items("cameras"),
+              world.meshes.size()};
+  const Json& lights = lightsExtension.array("lights");
+  for (size_t i = 0; i < lights.size(); ++i) {
+    nodes.lights.emplace_back(lights[i], indexed("lights", i));
+  }
+  const std::vector<int> parents = parentsOf(nodes);
   struct Pending {
     int node;
     glm::dmat4 parentPlacement;
@@ -682,10 +1022,10 @@ void addNodes(const tinygltf::Model& model, World& world) {
     glm::dmat4 parentObjectPlacement;
   };
   std::vector<Pending> stack;
-  for (int root : rootNodes(model, parents)) {
+  for (int root : rootNodes(document, nodes, parents)) {
     stack.push_back({root, glm::dmat4(1.0), -1, glm::dmat4(1.0)});
   }
-  std::vector<bool> seen(model.nodes.size(), false);
+  std::vector<bool> seen(nodes.items.size(), false);
   while (!stack.empty()) {
     const Pending pending = stack.back();
     stack.pop_back();
@@ -695,40 +1035,49 @@ void addNodes(const tinygltf::Model& model, World& world) {
                     "is its own ancestor"};
     }
     seen[pending.node] = true;
-    const tinygltf::Node& node = model.nodes[pending.node];
+    const Fields& node = nodes.items[pending.node];
     const glm::dmat4 placement = pending.parentPlacement * localTransform(node);
     int object = pending.parentObject;
     glm::dmat4 objectPlacement = pending.parentObjectPlacement;
-    const int light = lightOf(model, node, size_t(pending.node));
-    if (node.camera >= 0) {
-      addCamera(model, node, placement, world);
+    const int camera = node.index("camera", nodes.cameras.size());
+    const int light = lightOf(nodes, node);
+    if (camera >= 0) {
+      addCamera(nodes, node, camera, placement, world);
     } else if (light >= 0) {
-      addLight(model.lights[light], node, placement, world);
+      addLight(nodes.lights[light], node, placement, world);
     } else {
-      addObject(node, size_t(pending.node),
-                glm::inverse(objectPlacement) * placement, object, world);
+      addObject(nodes, node, glm::inverse(objectPlacement) * placement, object,
+                world);
       object = int(world.objects.size()) - 1;
       objectPlacement = placement;
     }
-    for (auto child = node.children.rbegin(); child != node.children.rend();
-         ++child) {
-      stack.push_back({*child, placement, object, objectPlacement});
+    const Json& children = node.array("children");
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      stack.push_back({child->get<int>(), placement, object, objectPlacement});
     }
   }
 }
 
-void buildWorld(const tinygltf::Model& model, FileRules& rules, World& world) {
-  rules.images.resize(model.images.size());
-  for (size_t i = 0; i < rules.images.size(); ++i) {
-    if (rules.images[i].encoded.empty()) {
-      throw Failure{indexed("images", i, model.images[i].uri),
-                    "cannot be read"};
-    }
-  }
-  world.images = std::move(rules.images);
-  addMaterials(model, world);
-  addMeshes(model, world);
-  addNodes(model, world);
+void loadInto(const std::string& file, const fs::path& bitmapFolder,
+              World& world) {
+  const fs::path worldFolder = fs::path(file).parent_path();
+  Budget budget;
+  const Json json =
+      parseDocument(readFile(file, "file", &budget, kDocumentShares), budget);
+  Model model{Document(json), {}, {}};
+  model.declared = declare(model.document, worldFolder, budget);
+  const std::vector<PrimitiveSource> primitives =
+      primitivesOf(model.document, model.declared);
+  takeGeometry(primitives, model.declared, budget);
+  Pictures pictures = declarePictures(model.document, bitmapFolder, budget);
+
+  // Everything fits: only now is anything large allocated.
+  model.buffers = readBuffers(model.document, worldFolder, model.declared);
+  decodePictures(pictures);
+  world.images = std::move(pictures.images);
+  addMaterials(model.document, pictures, world);
+  addMeshes(model, primitives, world);
+  addNodes(model.document, world);
 }
 
 }  // namespace
@@ -738,12 +1087,7 @@ std::optional<LoadError> loadWorldFile(const std::string& file,
                                        World& world) {
   world = World();
   try {
-    const std::string text = readFile(file, "file");
-    FileRules rules;
-    rules.worldFolder = fs::path(file).parent_path();
-    rules.bitmapFolder = bitmapFolder;
-    checkExternalFiles(parseChecked(text), rules);
-    buildWorld(parseModel(text, rules), rules, world);
+    loadInto(file, bitmapFolder, world);
     return std::nullopt;
   } catch (const Failure& failure) {
     world = World();
@@ -754,14 +1098,9 @@ std::optional<LoadError> loadWorldFile(const std::string& file,
   }
 }
 
-Pixels decodePixels(const Image& image) {
-  int width = 0, height = 0, channels = 0;
-  Pixels pixels(
-      stbi_load_from_memory(image.encoded.data(), int(image.encoded.size()),
-                            &width, &height, &channels, 4),
-      &stbi_image_free);
-  if (width != image.width || height != image.height) pixels.reset();
-  return pixels;
+Pixels takePixels(const Image& image) {
+  if (image.pixels) return std::move(image.pixels);
+  return decoded(image);
 }
 
 }  // namespace engine::gl

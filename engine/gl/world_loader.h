@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,19 +11,24 @@
 
 namespace engine::gl {
 
+// What loading one world may take in memory, all told: the document while it
+// is parsed (its text three times over: the text, the parser's buffer and
+// the parsed strings, and each value it holds), its buffers, the geometry as
+// the engine keeps it, and each picture's file, pixels and the decoder's
+// working copy of them, counted once however many textures name it. The
+// loader adds up what the file declares before it allocates any of it, so a
+// world over the budget fails without having taken the memory.
+inline constexpr uint64_t kWorldMemoryBudget = uint64_t(512) << 20;
+
 struct LoadError {
   std::string element;  // what failed: "file", "images[2] (earth.png)", ...
   std::string reason;
 };
 
-// Fills `world` from `file`; on failure `world` is left empty.
+// Fills `world` from `file`, its pictures decoded (several at once); on
+// failure `world` is left empty.
 std::optional<LoadError> loadWorldFile(const std::string& file,
                                        const std::string& bitmapFolder,
                                        World& world);
-
-// An image's pixels: width x height x 4 bytes, RGBA, rows from the top.
-using Pixels = std::unique_ptr<uint8_t, void (*)(void*)>;
-// Decodes a loaded world's image; null only when memory runs out.
-Pixels decodePixels(const Image& image);
 
 }  // namespace engine::gl

@@ -158,6 +158,20 @@ void setFirst(const RunFolder& folder, const char* array, const char* key,
   writeWorld(folder, world);
 }
 
+// Gives the node called `name` another name.
+void renameNode(const RunFolder& folder, const QString& name,
+                const QString& newName) {
+  QJsonObject world = worldOf(folder);
+  QJsonArray nodes = world["nodes"].toArray();
+  for (auto node : nodes) {
+    QJsonObject renamed = node.toObject();
+    if (renamed["name"] == name) renamed["name"] = newName;
+    node = renamed;
+  }
+  world["nodes"] = nodes;
+  writeWorld(folder, world);
+}
+
 QString firstBitmap(const RunFolder& folder) {
   return worldOf(folder)["images"].toArray()[0].toObject()["uri"].toString();
 }
@@ -202,6 +216,12 @@ const WorldCase kWorldCases[] = {
        setFirst(f, "buffers", "byteLength", double(1e15));
      },
      ""},
+    {"WithoutJupiter",
+     [](const RunFolder& f) { renameNode(f, "jupiter", "zeus"); },
+     "world: holds no object named \"jupiter\""},
+    {"WithoutItsCamera",
+     [](const RunFolder& f) { renameNode(f, "camera", "eye"); },
+     "world: holds no camera named \"camera\""},
     {"CorruptBitmap",
      [](const RunFolder& f) {
        f.write("Bitmaps/" + firstBitmap(f), "no picture here");

@@ -1,13 +1,15 @@
 // Loading worlds: what a good world gives the program, and how every kind of
 // bad file is refused with one line in error.log.
+#include "engine/gl/world_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "engine/gl/gl_backend.h"
-#include "engine/gl/world_loader.h"
 #include "tests/gl/test_world.h"
 
 namespace {
@@ -149,6 +151,57 @@ TEST_F(WorldLoaderTest, AFailedLoadLeavesTheEngineEmpty) {
             "third.wld: file: cannot be opened\n");
 }
 
+// Three images name one picture, a fourth another: two pictures, each
+// decoded once at the load, and every texture finds its own.
+TEST_F(WorldLoaderTest, APictureNamedManyTimesIsHeldAndDecodedOnce) {
+  test::writePng(folder.bitmaps() / "earth.png", 4, 2, {0, 0, 1});
+  test::writePng(folder.bitmaps() / "mars.png", 2, 2, {1, 0, 0});
+  smallWorld("earth.png").write(folder.path(), "world.wld", [](json& gltf) {
+    for (const char* uri : {"earth.png", "%65arth.png", "mars.png"}) {
+      gltf["images"].push_back({{"uri", uri}});
+      gltf["textures"].push_back({{"source", gltf["images"].size() - 1}});
+    }
+  });
+  engine::gl::World world;
+  ASSERT_FALSE(engine::gl::loadWorldFile("world.wld", "Bitmaps", world));
+  ASSERT_EQ(world.images.size(), 2u);
+  ASSERT_EQ(world.textures.size(), 4u);
+  for (size_t t = 0; t < 3; ++t) EXPECT_EQ(world.textures[t].image, 0);
+  EXPECT_EQ(world.textures[3].image, 1);
+  const engine::gl::Image& earth = world.images[0];
+  ASSERT_NE(earth.pixels, nullptr) << "decoded at the load";
+  const engine::gl::Pixels pixels = engine::gl::takePixels(earth);
+  EXPECT_EQ(earth.pixels, nullptr) << "handed over, not kept";
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels.get()[2], 255);  // blue
+  EXPECT_NE(engine::gl::takePixels(earth), nullptr) << "decoded again";
+}
+
+// The program names what it looks up; a world without one of them fails.
+TEST_F(WorldLoaderTest, AWorldWithoutANameTheProgramLooksUpFails) {
+  smallWorld().write(folder.path());
+  const struct {
+    engine::gl::RequiredNames names;
+    const char* line;
+  } cases[] = {
+      {{{"TELLUS", "tellusCloud"}, {"NewLight2"}, {"camera"}}, ""},
+      {{{"tellus", "jupiter"}, {}, {}},
+       "world.wld: world: holds no object named \"jupiter\"\n"},
+      {{{}, {"NewLight1", "NewLight5"}, {}},
+       "world.wld: world: holds no light named \"NewLight5\"\n"},
+      {{{}, {}, {"tellus"}},
+       "world.wld: world: holds no camera named \"tellus\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    fs::remove("error.log");
+    engine.requireNames(c.names);
+    EXPECT_EQ(load() == 0, *c.line == 0);
+    EXPECT_EQ(engine.isEngineEmpty() == 0, *c.line == 0);
+    EXPECT_EQ(errorLog(), c.line);
+  }
+}
+
 struct BadWorld {
   const char* title;
   std::function<void(const TempFolder&)> make;
@@ -241,6 +294,14 @@ const BadWorld kBadWorlds[] = {
        editedWorld(f, [](json& g) { g["accessors"][0]["count"] = 100000; });
      },
      "world.wld: ..."},
+    {"buffer longer than its bytes",
+     [](const TempFolder& f) {
+       editedWorld(f, [](json& g) {
+         g["buffers"][0]["byteLength"] =
+             g["buffers"][0]["byteLength"].get<int>() + 1;
+       });
+     },
+     "world.wld: buffers[0] (world.bin): is longer than its bytes"},
     {"index past the last vertex",
      [](const TempFolder& f) {
        editedWorld(f, [](json& g) {
@@ -259,6 +320,14 @@ const BadWorld kBadWorlds[] = {
      },
      "world.wld: ..."},
 };
+
+std::string caseName(const ::testing::TestParamInfo<BadWorld>& info) {
+  std::string name;
+  for (const char* c = info.param.title; *c; ++c) {
+    if (std::isalnum(uint8_t(*c))) name += *c;
+  }
+  return name;
+}
 
 class BadWorldTest : public ::testing::TestWithParam<BadWorld> {};
 
@@ -282,12 +351,129 @@ TEST_P(BadWorldTest, IsRefusedWithOneLineInTheErrorLog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadWorldTest, ::testing::ValuesIn(kBadWorlds),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* c = info.param.title; *c; ++c) {
-                             if (std::isalnum(uint8_t(*c))) name += *c;
-                           }
-                           return name;
-                         });
+                         caseName);
+
+// --- the memory budget ---
+
+// A PNG that is only its header: the size it declares, no pixels.
+void writePngHeader(const fs::path& file, uint32_t width, uint32_t height) {
+  std::string bytes = "\x89PNG\r\n\x1a\n";
+  bytes += std::string("\0\0\0\x0dIHDR", 8);
+  for (uint32_t side : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += char(side >> shift);
+  }
+  bytes += std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Adds a mesh of `count` vertices read from a buffer file of `bytes` bytes
+// that holds nothing but zeros (sparse on the disk).
+void addHugeMesh(const TempFolder& folder, json& gltf, uint64_t bytes,
+                 uint64_t count) {
+  std::ofstream(folder.path() / "huge.bin");
+  fs::resize_file(folder.path() / "huge.bin", bytes);
+  gltf["buffers"].push_back({{"uri", "huge.bin"}, {"byteLength", bytes}});
+  gltf["bufferViews"].push_back(
+      {{"buffer", gltf["buffers"].size() - 1}, {"byteLength", bytes}});
+  gltf["accessors"].push_back({{"bufferView", gltf["bufferViews"].size() - 1},
+                               {"componentType", 5126},
+                               {"count", count},
+                               {"type", "VEC3"}});
+  gltf["meshes"].push_back(
+      {{"primitives",
+        {{{"attributes", {{"POSITION", gltf["accessors"].size() - 1}}}}}}});
+}
+
+struct Outcome {
+  uint64_t peakMegabytes = 0;
+  std::string result;  // "loaded, N pictures" or the error.log line
+};
+
+// Loads the world in a process of its own, so that its peak resident
+// memory is that of the load alone.
+Outcome loadInAChildProcess() {
+  std::FILE* probe = ::popen(HELIOVEX_WORLD_LOAD_PROBE, "r");
+  if (probe == nullptr) return {0, "the probe does not start"};
+  std::string report;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, probe)) report += buffer;
+  ::pclose(probe);
+  std::istringstream in(report);
+  Outcome outcome;
+  in >> outcome.peakMegabytes;
+  std::getline(in >> std::ws, outcome.result);
+  return outcome;
+}
+
+const std::string kOverBudget =
+    "takes the world past its memory budget of 512 MiB";
+
+const BadWorld kHeavyWorlds[] = {
+    {"geometry over the budget",
+     [](const TempFolder& f) {
+       editedWorld(f,
+                   [&f](json& g) { addHugeMesh(f, g, 100u << 20, 8u << 20); });
+     },
+     "world.wld: meshes[2]: " + kOverBudget},
+    {"one picture at the size limit",
+     [](const TempFolder& f) {
+       writePngHeader(f.bitmaps() / "earth.png", 8192, 8192);
+       smallWorld("earth.png").write(f.path());
+     },
+     "world.wld: images[0] (earth.png): " + kOverBudget},
+    {"pictures over the budget together",
+     [](const TempFolder& f) {
+       editedWorld(f, [&f](json& g) {
+         for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+           writePngHeader(f.bitmaps() / name, 4096, 4096);
+           g["images"].push_back({{"uri", name}});
+         }
+       });
+     },
+     "world.wld: images[3] (d.png): " + kOverBudget},
+    {"many textures of one picture",
+     [](const TempFolder& f) {
+       test::writePng(f.bitmaps() / "earth.png", 2048, 2048, {0, 0, 1});
+       smallWorld("earth.png").write(f.path(), "world.wld", [](json& g) {
+         for (int i = 0; i < 500; ++i) {
+           g["images"].push_back({{"uri", "earth.png"}});
+           g["textures"].push_back({{"source", g["images"].size() - 1}});
+         }
+       });
+     },
+     "loaded, 1 pictures"},
+    {"a document of 120 MB padded with one long array",
+     [](const TempFolder& f) {
+       editedWorld(f, [](json& g) { g["extras"] = "PADDING"; });
+       std::string text = test::readText(f.path() / "world.wld");
+       std::string padding = "[0";
+       padding.reserve(120u << 20);
+       while (padding.size() < (120u << 20)) padding += ",0";
+       text.replace(text.find("\"PADDING\""), 9, padding + "]");
+       std::ofstream(f.path() / "world.wld") << text;
+     },
+     "world.wld: file: " + kOverBudget},
+    {"a document of 240 MB",
+     [](const TempFolder& f) {
+       std::ofstream(f.path() / "world.wld") << "{";
+       fs::resize_file(f.path() / "world.wld", 240u << 20);
+     },
+     "world.wld: file: " + kOverBudget},
+};
+
+class HeavyWorldTest : public ::testing::TestWithParam<BadWorld> {};
+
+TEST_P(HeavyWorldTest, StaysWithinTheMemoryBudget) {
+  TempFolder folder;
+  GetParam().make(folder);
+  const Outcome outcome = loadInAChildProcess();
+  EXPECT_EQ(outcome.result, GetParam().line);
+  EXPECT_GT(outcome.peakMegabytes, 0u);
+  EXPECT_LT(outcome.peakMegabytes,
+            (engine::gl::kWorldMemoryBudget >> 20) + 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budget, HeavyWorldTest,
+                         ::testing::ValuesIn(kHeavyWorlds), caseName);
 
 }  // namespace
