@@ -247,6 +247,9 @@ class TForm1 : public QWidget {
   void buildTimers();
   void connectHandlers();
   app::BoxAnswer showBox(const app::MessageBoxRequest& box);
+  // Settings (panels/settings_file_form.cpp): the save with its box; false
+  // when the file could not be written.
+  bool saveSettings();
   // Start-up (app/lifecycle.cpp).
   bool startEngine();
   void schedulePaintHandler();

@@ -2,7 +2,9 @@
 // loop.
 #include <QApplication>
 #include <QSurfaceFormat>
+#include <csignal>
 
+#include "app/application_start.h"
 #include "app/command_line.h"
 #include "app/form.h"
 #include "app/gl_view.h"
@@ -24,7 +26,11 @@ int main(int argc, char** argv) {
   format.setProfile(QSurfaceFormat::CoreProfile);
   QSurfaceFormat::setDefaultFormat(format);
 
-  QApplication app(argc, argv);
+  // A write past the file size limit fails with EFBIG and is reported as
+  // any failed write, instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  const auto application = app::startApplication(argc, argv);
   QApplication::setApplicationName("Heliovex");
   QApplication::setApplicationDisplayName(kApplicationTitle);
   // Task bars match the window with its desktop entry by this name.

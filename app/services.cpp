@@ -1,8 +1,13 @@
 #include "app/services.h"
 
+#include <sys/wait.h>  // Required for: waitpid
+#include <unistd.h>    // Required for: fork, execv, readlink
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
-#include <QProcess>
+#include <climits>
 #include <random>
 
 namespace app {
@@ -38,11 +43,40 @@ class QtMessageBoxes : public MessageBoxes {
   }
 };
 
+// The running program's own file, as the file system's bytes.
+QByteArray ownExecutable() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? QByteArray(path, length) : QByteArray();
+}
+
+// Paths go to the new process as the file system's bytes: the program's own
+// file and the working folder are never taken through their decoded names,
+// which lose the bytes of a name that is not UTF-8.
 class DetachedLauncher : public Launcher {
  public:
   void launch(const QString& program,
               const QString& workingDirectory) override {
-    QProcess::startDetached(program, {}, workingDirectory);
+    const QByteArray file = program == QCoreApplication::applicationFilePath()
+                                ? ownExecutable()
+                                : QFile::encodeName(program);
+    const bool here = workingDirectory == QDir::currentPath();
+    const QByteArray folder = QFile::encodeName(workingDirectory);
+    if (file.isEmpty()) return;
+    char* const arguments[] = {const_cast<char*>(file.constData()), nullptr};
+    // Started from a child that ends at once, so the new program belongs to
+    // no one and leaves no zombie.
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setsid();
+      if (::fork() == 0) {
+        if (here || ::chdir(folder.constData()) == 0) {
+          ::execv(file.constData(), arguments);
+        }
+      }
+      ::_exit(0);
+    }
+    if (child > 0) ::waitpid(child, nullptr, 0);
   }
 };
 

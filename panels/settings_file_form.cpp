@@ -127,14 +127,17 @@ void TForm1::ApplySavedSettings() {
 
 // The lines take the controls' values; the file is replaced only once it is
 // written whole, so a failed save leaves the old file as it was.
-void TForm1::ButtonSaveClick() {
+void TForm1::ButtonSaveClick() { saveSettings(); }
+
+bool TForm1::saveSettings() {
   std::array<int32_t, kSettingsLineCount> values;
   for (int line = 0; line < kSettingsLineCount; ++line) {
     values[line] = settingOf(line);
   }
   writeValues(IniMemo, values);
-  showPlainBox(IniMemo.saveToFile(kSettingsFile) ? "Changes saved"
-                                                 : "Error writing file");
+  const bool saved = IniMemo.saveToFile(kSettingsFile);
+  showPlainBox(saved ? "Changes saved" : "Error writing file");
+  return saved;
 }
 
 // Changes the controls and the lines, never the file.
@@ -154,6 +157,11 @@ void TForm1::RGWorldClick() {
   if (!EngineReady) return;
   if (!askYesNo("Save and restart Heliovex now?")) return;
   RestartRequest = 10;
-  ButtonSaveClick();
+  // A save that failed keeps the program open on the running world, with
+  // the choice unsaved, rather than restarting into the old settings.
+  if (!saveSettings()) {
+    RestartRequest = 0;
+    return;
+  }
   close();
 }

@@ -6,6 +6,9 @@
 // texts are kept as the bytes the file held (nothing is decoded), so bytes
 // that are not text load as lines that simply fail integer conversion.
 //
+// Paths are the file system's bytes, never decoded, so a folder with any
+// name works.
+//
 // Loading reads no more than kSettingsReadLimit bytes, far more than any
 // settings file holds (thirteen short lines), so that an enormous file costs
 // neither memory nor time. Of a longer file only the whole lines within the
@@ -27,11 +30,16 @@ class SettingsLines {
   enum class LoadResult { Loaded, CannotRead };
 
   // Replaces the lines with those of `path`. On CannotRead (missing,
-  // unreadable, a folder) the list is left empty; an empty file is Loaded
-  // with no lines.
+  // unreadable, anything but a regular file or a link to one: a FIFO or a
+  // device is not even opened) the list is left empty; an empty file is
+  // Loaded with no lines.
   LoadResult loadFromFile(const std::string& path);
-  // Writes every line followed by CR LF, replacing the file as a whole (a
-  // failed write leaves the old file as it was). False when it failed.
+  // Writes every line followed by CR LF into a temporary file
+  // "<path>.XXXXXX" beside it, renamed over the file once it is whole on the
+  // disk (a failed write leaves the old file as it was). A link to a
+  // regular file replaces the file it names; anything else that is not a
+  // regular file is left alone and the save fails. Temporary files of that
+  // pattern left by an interrupted save are removed. False when it failed.
   bool saveToFile(const std::string& path) const;
 
   void clear() { lines_.clear(); }

@@ -309,7 +309,8 @@ TEST_F(WorldChangeTest, NoLeavesTheChoiceSelectedAndUnsavedUntilASave) {
   EXPECT_EQ(fileBytes("Zentra.ini"), fileOf(window.IniMemo.lines()));
 }
 
-TEST_F(WorldChangeTest, YesSavesClosesAndRestartsWhetherOrNotTheSaveWorks) {
+// A save that fails keeps the program open on the running world.
+TEST_F(WorldChangeTest, YesSavesClosesAndRestartsOnlyWhenTheSaveWorks) {
   struct Case {
     bool readOnly;
     const char* report;
@@ -333,9 +334,9 @@ TEST_F(WorldChangeTest, YesSavesClosesAndRestartsWhetherOrNotTheSaveWorks) {
     expectBoxes(boxes->shown, {question("Save and restart Heliovex now?"),
                                plainBox(c.report)});
     EXPECT_EQ(requestWhileBoxOpen, (std::vector<double>{0, 10}));
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(launcher->launches.size(), 1u);
-    EXPECT_EQ(window.RestartRequest, 0);  // the close used it
+    EXPECT_EQ(window.isVisible(), c.readOnly);
+    EXPECT_EQ(launcher->launches.size(), c.readOnly ? 0u : 1u);
+    EXPECT_EQ(window.RestartRequest, 0);  // the close used it, or no close
     EXPECT_EQ(window.IniMemo.line(10), "0");
     EXPECT_EQ(fileBytes("Zentra.ini"),
               fileOf(c.readOnly ? kOldFile : settingsOf(window)));

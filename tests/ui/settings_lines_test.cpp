@@ -1,11 +1,23 @@
 // The settings lines: loading with every line-end form, saving with CR LF,
-// reading past the end, and the integer conversion.
+// files that are no regular files, a file size limit, leftovers of an
+// interrupted save, a folder whose name is no UTF-8, reading past the end,
+// and the integer conversion.
 #include "ui/settings_lines.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>  // Required for: setrlimit, the file size limit
+#include <sys/stat.h>      // Required for: mkfifo, lstat
+#include <sys/time.h>      // Required for: utimes
+#include <unistd.h>        // Required for: symlink, chdir
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -125,6 +137,152 @@ TEST_F(SettingsFileTest, AFailedSaveKeepsTheOldFile) {
   EXPECT_FALSE(
       lines.saveToFile(dir.filePath("no/such/folder.ini").toStdString()));
   EXPECT_EQ(read(), "1\r\n");
+}
+
+// --- odd places ---
+
+struct OddFile {
+  const char* what;
+  std::function<void(const std::string& path)> make;
+  bool readable;  // loads as the file it names
+  bool savable;
+};
+
+// Each made at `path`; /dev/zero stands for every device.
+const OddFile kOddFiles[] = {
+    {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, false,
+     false},
+    {"folder", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }, false,
+     false},
+    {"link to a device",
+     [](const std::string& p) { ::symlink("/dev/zero", p.c_str()); }, false,
+     false},
+    {"link to a FIFO",
+     [](const std::string& p) {
+       ::mkfifo((p + ".fifo").c_str(), 0600);
+       ::symlink((p + ".fifo").c_str(), p.c_str());
+     },
+     false, false},
+    {"link to nothing",
+     [](const std::string& p) { ::symlink("gone.ini", p.c_str()); }, false,
+     false},
+    {"link to a regular file",
+     [](const std::string& p) {
+       std::ofstream(p + ".real", std::ios::binary) << "7\r\n";
+       ::symlink((p + ".real").c_str(), p.c_str());
+     },
+     true, true},
+};
+
+TEST_F(SettingsFileTest, OnlyRegularFilesAreReadOrReplacedAndNothingWaits) {
+  for (const OddFile& odd : kOddFiles) {
+    SCOPED_TRACE(odd.what);
+    QTemporaryDir folder;
+    const std::string at = folder.filePath("Zentra.ini").toStdString();
+    odd.make(at);
+    struct stat before {};
+    ::lstat(at.c_str(), &before);
+
+    EXPECT_EQ(lines.loadFromFile(at) == ui::SettingsLines::LoadResult::Loaded,
+              odd.readable);
+    EXPECT_EQ(lines.lines(), odd.readable ? Lines{"7"} : Lines{});
+    lines.clear();
+    lines.append("3");
+    EXPECT_EQ(lines.saveToFile(at), odd.savable);
+
+    // The name stays what it was (a link stays a link), and nothing else
+    // is left in the folder.
+    struct stat after {};
+    ASSERT_EQ(::lstat(at.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    if (odd.savable) {
+      ui::SettingsLines saved;
+      saved.loadFromFile(at);
+      EXPECT_EQ(saved.lines(), Lines{"3"});
+    }
+    const QStringList left = QDir(folder.path())
+                                 .entryList(QDir::Files | QDir::System |
+                                            QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : left) {
+      EXPECT_FALSE(
+          name.contains(QRegularExpression("^Zentra\\.ini\\.[A-Za-z0-9]{6}$")))
+          << name.toStdString();
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, AWriteOverTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  write("1\r\n");
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit tiny = old;
+  tiny.rlim_cur = 4;
+  ::setrlimit(RLIMIT_FSIZE, &tiny);
+  for (const char* text : {"100", "1000", "75"}) lines.append(text);
+  const bool saved = lines.saveToFile(path);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(read(), "1\r\n");
+}
+
+// A save killed between its write and its rename leaves "Zentra.ini.XXXXXX";
+// the next save removes it once it is clearly no save still running, and
+// never a file of another name.
+TEST_F(SettingsFileTest, ASaveRemovesTheTemporaryFilesOfAnInterruptedOne) {
+  const struct {
+    const char* name;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {"Zentra.ini.a1B2c3", true, true},
+      {"Zentra.ini.a1B2c3", false, false},  // another instance's, saving now
+      {"Zentra.ini.a1B2c", true, false},
+      {"Zentra.ini.a1B2c3d", true, false},
+      {"Zentra.ini.a1-2c3", true, false},
+      {"Other.ini.a1B2c3", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.old ? " (old)" : " (new)"));
+    const std::string leftover = dir.filePath(c.name).toStdString();
+    std::ofstream(leftover) << "1\r\n";
+    if (c.old) {
+      const timeval anHourAgo[2] = {{std::time(nullptr) - 3600, 0},
+                                    {std::time(nullptr) - 3600, 0}};
+      ::utimes(leftover.c_str(), anHourAgo);
+    }
+    lines.append("5");
+    ASSERT_TRUE(lines.saveToFile(path));
+    EXPECT_EQ(QFileInfo::exists(QString::fromStdString(leftover)), !c.removed);
+    std::remove(leftover.c_str());
+  }
+}
+
+// The folder's name is bytes that are no UTF-8 ("caf\xe9"): the save and
+// the load use them as they are.
+TEST_F(SettingsFileTest, AFolderWhoseNameIsNotUtf8SavesAndLoads) {
+  const std::string folder = dir.path().toStdString() + "/caf\xe9";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& at :
+       {folder + "/Zentra.ini", std::string("Zentra.ini")}) {
+    SCOPED_TRACE(at);
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    lines.clear();
+    lines.append("42");
+    const bool saved = lines.saveToFile(at);
+    ui::SettingsLines again;
+    const auto loaded = again.loadFromFile(at);
+    ASSERT_EQ(::chdir(previous), 0);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(loaded, ui::SettingsLines::LoadResult::Loaded);
+    EXPECT_EQ(again.lines(), Lines{"42"});
+  }
+  // Qt cannot name the folder to remove it.
+  ::unlink((folder + "/Zentra.ini").c_str());
+  EXPECT_EQ(::rmdir(folder.c_str()), 0) << "nothing left in it";
 }
 
 TEST(SettingsLines, ReadingPastTheLastLineGivesAnEmptyText) {
