@@ -5,11 +5,16 @@
 // software renderer is not a 3D card) as soon as the box shows.
 //
 //   heliovex_program_meter <runtime folder> small|detailed <seconds>
+//                          [<selection> <settle seconds>]
 //
 // DISPLAY names an X screen of 1280 x 1024 with nothing else on it. Prints
 // first_frame_s=<s>, and with <seconds> above 0 also cpu_pct=<percent of
-// one core over those seconds, from 5 s after the first frame> and
-// peak_rss_mb=<VmHWM at the end>.
+// one core over those seconds, from <settle seconds> (5 unless given) after
+// the first frame> and peak_rss_mb=<VmHWM at the end>. Without a selection
+// the small world starts as on a first start (no settings file) and the
+// detailed one with the Sun selected; a selection is the object selector's
+// item (0 ALL, 4 TELLUS, 12 SATURN, ...), every other preference at its
+// default.
 #include <unistd.h>  // sysconf: clock ticks per second
 
 #include <QDir>
@@ -31,20 +36,28 @@ namespace {
 constexpr QRect kBelowPanels{0, 560, 1280, 464};
 constexpr int kDark = 40;
 
+constexpr int kSunItem = 1;
+constexpr int kNoItem = -1;
+
 // The run folder: links to the runtime folder's program, worlds and
-// bitmaps, and settings that choose the world and keep every preference at
-// its default (the Sun selected, as on a first start).
-bool prepare(const QString& runtime, bool detailed, const QString& folder) {
+// bitmaps, and settings that choose the world and the selection and keep
+// every other preference at its default. No selection with the small world:
+// no settings file, as on a first start.
+bool prepare(const QString& runtime, bool detailed, int item,
+             const QString& folder) {
   for (const char* name :
        {"Heliovex", "Heliovex.wld", "Heliovexsmall.wld", "Bitmaps"}) {
     if (!QFile::link(runtime + "/" + name, folder + "/" + name)) return false;
   }
-  if (!detailed) return true;
+  if (!detailed && item == kNoItem) return true;
+  const QString lines =
+      QString("%1\r\n1\r\n0\r\n0\r\n1\r\n1\r\n0\r\n1000\r\n75\r\n90\r\n"
+              "%2\r\n20\r\n0\r\n")
+          .arg(item == kNoItem ? kSunItem : item)
+          .arg(detailed ? 0 : 1);
   QFile settings(folder + "/Zentra.ini");
   return settings.open(QIODevice::WriteOnly) &&
-         settings.write(
-             "1\r\n1\r\n0\r\n0\r\n1\r\n1\r\n0\r\n1000\r\n75\r\n90\r\n"
-             "0\r\n20\r\n0\r\n") > 0;
+         settings.write(lines.toLatin1()) > 0;
 }
 
 QByteArray runTool(const QStringList& arguments) {
@@ -118,17 +131,19 @@ double peakResidentMegabytes(qint64 pid) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc != 4) {
+  if (argc != 4 && argc != 6) {
     std::fprintf(stderr,
                  "usage: heliovex_program_meter <runtime folder> "
-                 "small|detailed <seconds>\n");
+                 "small|detailed <seconds> [<selection> <settle seconds>]\n");
     return 2;
   }
   const QString runtime = QDir(argv[1]).absolutePath();
   const bool detailed = QByteArray(argv[2]) == "detailed";
   const int seconds = QByteArray(argv[3]).toInt();
+  const int item = argc == 6 ? QByteArray(argv[4]).toInt() : kNoItem;
+  const int settle = argc == 6 ? QByteArray(argv[5]).toInt() : 5;
   QTemporaryDir folder;
-  if (!folder.isValid() || !prepare(runtime, detailed, folder.path())) {
+  if (!folder.isValid() || !prepare(runtime, detailed, item, folder.path())) {
     std::fprintf(stderr, "heliovex_program_meter: no run folder\n");
     return 1;
   }
@@ -151,7 +166,7 @@ int main(int argc, char** argv) {
   std::printf("first_frame_s=%.3f\n", *frame);
 
   if (seconds > 0) {
-    QThread::sleep(5);  // start-up: the camera's first flight
+    QThread::sleep(settle);  // start-up: the camera's first flight
     const qint64 pid = program.processId();
     const long long before = processorTicks(pid);
     QElapsedTimer stretch;
