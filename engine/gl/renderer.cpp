@@ -137,6 +137,19 @@ int detailLevel(double radius, double depth, double pixelsPerTan) {
   return level;
 }
 
+// Reading OpenGL's error flag can make a driver wait for its queue, so only
+// builds for debugging and testing read it on every frame; elsewhere a
+// failure shows as a shader or frame buffer that cannot be made.
+bool glFailed() {
+#ifdef HELIOVEX_GL_CHECKS
+  bool failed = false;
+  while (glGetError() != GL_NO_ERROR) failed = true;
+  return failed;
+#else
+  return false;
+#endif
+}
+
 int frameSide(int side, double scale) {
   return std::max(1, int(std::lround(side * scale)));
 }
@@ -203,7 +216,7 @@ bool Renderer::ensurePrograms() {
 }
 
 void Renderer::uploadWorld(const World& world) {
-  skyValid_ = false;
+  forgetSky();
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
@@ -272,7 +285,7 @@ void Renderer::releaseWorld() {
 void Renderer::applyFiltering(bool enhanced) {
   if (filteringEnhanced_ == int(enhanced)) return;
   filteringEnhanced_ = int(enhanced);
-  skyValid_ = false;
+  forgetSky();
   // Mipmaps take a third more memory: the basic path goes without.
   const bool makeMipmaps = enhanced && !mipmapped_;
   mipmapped_ = mipmapped_ || enhanced;
@@ -324,8 +337,6 @@ bool Renderer::ensureFrameBuffers(int width, int height, int samples) {
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   };
   if (samples > 0) {
-    // A multisampled frame is resolved first: a blit cannot resolve and
-    // scale at once.
     complete =
         colourOnly(frame_.resolveFramebuffer, frame_.resolveColor) && complete;
   } else {
@@ -350,7 +361,7 @@ void Renderer::releaseFrameBuffers() {
     if (*buffer != 0) glDeleteRenderbuffers(1, buffer);
   }
   frame_ = FrameBuffers();
-  skyValid_ = false;
+  forgetSky();
 }
 
 void Renderer::release() {
@@ -376,8 +387,10 @@ void Renderer::abandon() {
   worldUploaded_ = false;
   filteringEnhanced_ = -1;
   frame_ = FrameBuffers();
-  skyValid_ = false;
+  forgetSky();
 }
+
+void Renderer::forgetSky() { skyPicture_.valid = lastSky_.valid = false; }
 
 void Renderer::collect(const Scene& scene, const Sight& sight) {
   for (auto* list : {&opaque_, &blended_, &glows_, &backgrounds_}) {
@@ -497,8 +510,7 @@ void Renderer::drawItem(const Scene& scene, const DrawItem& item,
 
 bool Renderer::draw(const Scene& scene, int camera,
                     const FrameSettings& settings, Surface& surface) {
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  glFailed();  // an error the window's own drawing left is not ours
   if (!ensurePrograms()) return false;
   if (!worldUploaded_) {
     releaseWorld();
@@ -521,7 +533,7 @@ bool Renderer::draw(const Scene& scene, int camera,
   drawLayers(scene, eye);
   present(surface);
   restoreState(surface);
-  return glGetError() == GL_NO_ERROR;
+  return !glFailed();
 }
 
 Renderer::Eye Renderer::look(const Scene& scene, const SceneCamera& camera,
@@ -579,15 +591,17 @@ void Renderer::beginFrame() {
   glDisable(GL_BLEND);
 }
 
-// The stars, opaque bodies near to far, see-through layers far to near, then
-// the glows.
+// Opaque bodies near to far, the stars behind them (or first, from their
+// picture), see-through layers far to near, then the glows.
 void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
   const auto drawPlaced = [&](const DrawItem& item) {
     drawItem(scene, item, eye.view * scene.placements[item.object],
              eye.projection, eye.enhanced, eye.atmosphereIntensity);
   };
-  drawSky(scene, eye);
+  const bool skyCopied = copySkyPicture(scene, eye);
   for (const DrawItem& item : opaque_) drawPlaced(item);
+  if (!skyCopied) drawSkyBehindBodies(scene, eye);
+  remember(lastSky_, scene, eye);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   // The frame stays opaque: a window may show its alpha.
@@ -608,29 +622,43 @@ void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
   }
 }
 
-// The stars lie behind everything: they are drawn first, with no depth
-// test, and the rest over them. On a software rasteriser they are most of a
-// frame's cost, so a frame without multisampling (which a blit can fill)
-// copies them from a picture that is drawn afresh only once the camera has
-// turned by a tenth of a pixel or the stars have changed.
-void Renderer::drawSky(const Scene& scene, const Eye& eye) {
-  glDisable(GL_DEPTH_TEST);
-  if (frame_.samples > 0) {
+// On a software rasteriser the stars are most of a frame's cost. While the
+// camera holds still, a frame without multisampling (which a blit can
+// fill) copies them from a picture, made once the camera has stopped
+// turning (by a tenth of a pixel) and kept until it turns again or the
+// stars change. False: the frame has no stars yet.
+bool Renderer::copySkyPicture(const Scene& scene, const Eye& eye) {
+  if (frame_.samples > 0 || backgrounds_.empty()) return false;
+  if (!skyShowsAs(skyPicture_, scene, eye)) {
+    // Still turning: a picture would be out of date by the next frame.
+    if (!skyShowsAs(lastSky_, scene, eye)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.skyFramebuffer);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
     drawBackground(scene, eye);
-  } else {
-    if (!skyStillShows(scene, eye)) {
-      glBindFramebuffer(GL_FRAMEBUFFER, frame_.skyFramebuffer);
-      glClear(GL_COLOR_BUFFER_BIT);
-      drawBackground(scene, eye);
-      rememberSky(scene, eye);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.skyFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.drawFramebuffer);
-    glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, frame_.width,
-                      frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer);
+    glEnable(GL_DEPTH_TEST);
+    remember(skyPicture_, scene, eye);
   }
-  glEnable(GL_DEPTH_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.skyFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.drawFramebuffer);
+  glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, frame_.width,
+                    frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer);
+  return true;
+}
+
+// The stars lie behind everything: drawn after the opaque bodies at the far
+// end of the depth range, they shade only the pixels no body covers.
+void Renderer::drawSkyBehindBodies(const Scene& scene, const Eye& eye) {
+  if (backgrounds_.empty()) return;
+  const double farthest = reversedDepth_ ? 0.0 : 1.0;
+  glDepthMask(GL_FALSE);
+  glDepthFunc(reversedDepth_ ? GL_GEQUAL : GL_LEQUAL);
+  glDepthRange(farthest, farthest);
+  drawBackground(scene, eye);
+  glDepthRange(0.0, 1.0);
+  glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
+  glDepthMask(GL_TRUE);
 }
 
 // The star sphere stays centred on the camera: only the camera's turn and
@@ -656,15 +684,16 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye) {
   }
 }
 
-bool Renderer::skyStillShows(const Scene& scene, const Eye& eye) const {
-  if (!skyValid_ || sky_.size() != backgrounds_.size() ||
-      skyFovY_ != eye.fovY) {
+bool Renderer::skyShowsAs(const SkyView& seen, const Scene& scene,
+                          const Eye& eye) const {
+  if (!seen.valid || seen.parts.size() != backgrounds_.size() ||
+      seen.fovY != eye.fovY) {
     return false;
   }
-  for (size_t i = 0; i < sky_.size(); ++i) {
+  for (size_t i = 0; i < seen.parts.size(); ++i) {
     const DrawItem& item = backgrounds_[i];
-    if (sky_[i].primitive != item.primitive ||
-        sky_[i].placement != scene.placements[item.object]) {
+    if (seen.parts[i].primitive != item.primitive ||
+        seen.parts[i].placement != scene.placements[item.object]) {
       return false;
     }
   }
@@ -673,7 +702,8 @@ bool Renderer::skyStillShows(const Scene& scene, const Eye& eye) const {
   const double tolerance = kSkyDriftPixels / pixelsPerTan;
   for (int column = 0; column < 3; ++column) {
     for (int row = 0; row < 3; ++row) {
-      if (std::abs(eye.view[column][row] - skyView_[column][row]) > tolerance) {
+      if (std::abs(eye.view[column][row] - seen.turn[column][row]) >
+          tolerance) {
         return false;
       }
     }
@@ -681,16 +711,19 @@ bool Renderer::skyStillShows(const Scene& scene, const Eye& eye) const {
   return true;
 }
 
-void Renderer::rememberSky(const Scene& scene, const Eye& eye) {
-  sky_.clear();
+void Renderer::remember(SkyView& seen, const Scene& scene,
+                        const Eye& eye) const {
+  seen.parts.clear();
   for (const DrawItem& item : backgrounds_) {
-    sky_.push_back({item.primitive, scene.placements[item.object]});
+    seen.parts.push_back({item.primitive, scene.placements[item.object]});
   }
-  skyView_ = glm::dmat3(eye.view);
-  skyFovY_ = eye.fovY;
-  skyValid_ = true;
+  seen.turn = glm::dmat3(eye.view);
+  seen.fovY = eye.fovY;
+  seen.valid = true;
 }
 
+// A multisampled frame is resolved first: a blit cannot resolve and scale
+// at once.
 void Renderer::present(Surface& surface) {
   GLuint source = frame_.drawFramebuffer;
   if (frame_.samples > 0) {
@@ -700,20 +733,7 @@ void Renderer::present(Surface& surface) {
                       frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     source = frame_.resolveFramebuffer;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  if (uint32_t* pixels = surface.framePixels(frame_.width, frame_.height)) {
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glReadPixels(0, 0, frame_.width, frame_.height, GL_BGRA,
-                 GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-    return;
-  }
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface.framebuffer());
-  const bool sameSize =
-      frame_.width == surface.width() && frame_.height == surface.height();
-  glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, surface.width(),
-                    surface.height(), GL_COLOR_BUFFER_BIT,
-                    sameSize ? GL_NEAREST : GL_LINEAR);
+  output_.present(source, frame_.width, frame_.height, surface);
 }
 
 // The context belongs to the window: it gets back the state it expects.

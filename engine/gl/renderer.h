@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/gl/frame_output.h"
 #include "engine/gl/scene.h"
 #include "engine/gl/shaders.h"
 #include "engine/gl/surface.h"
@@ -61,13 +62,20 @@ class Renderer {
     int width = 0, height = 0, samples = -1;
     uint32_t drawFramebuffer = 0, color = 0, depth = 0;
     uint32_t resolveFramebuffer = 0, resolveColor = 0;
-    // Without multisampling: the stars' picture (see drawSky).
+    // Without multisampling: the stars' picture (see copySkyPicture).
     uint32_t skyFramebuffer = 0, skyColor = 0;
   };
-  // One part of the stars as the cached picture shows it.
+  // One part of the stars as a frame shows it.
   struct SkyPart {
     uint32_t primitive;
     glm::dmat4 placement;
+  };
+  // The stars as a frame shows them: where the camera looks and how wide.
+  struct SkyView {
+    std::vector<SkyPart> parts;
+    glm::dmat3 turn{1.0};
+    double fovY = 0;
+    bool valid = false;
   };
 
   // How the camera sees this frame.
@@ -93,12 +101,15 @@ class Renderer {
   void drawItem(const Scene& scene, const DrawItem& item,
                 const glm::dmat4& modelView, const glm::mat4& projection,
                 bool enhanced, double atmosphereIntensity);
-  void drawSky(const Scene& scene, const Eye& eye);
+  bool copySkyPicture(const Scene& scene, const Eye& eye);
+  void drawSkyBehindBodies(const Scene& scene, const Eye& eye);
   static glm::dmat4 skyTurn(const Scene& scene, const DrawItem& item,
                             const glm::dmat4& view);
   void drawBackground(const Scene& scene, const Eye& eye);
-  bool skyStillShows(const Scene& scene, const Eye& eye) const;
-  void rememberSky(const Scene& scene, const Eye& eye);
+  bool skyShowsAs(const SkyView& seen, const Scene& scene,
+                  const Eye& eye) const;
+  void remember(SkyView& seen, const Scene& scene, const Eye& eye) const;
+  void forgetSky();
   void present(Surface& surface);
   void restoreState(const Surface& surface);
 
@@ -117,10 +128,9 @@ class Renderer {
   bool mipmapped_ = false;
 
   FrameBuffers frame_;
-  std::vector<SkyPart> sky_;
-  glm::dmat3 skyView_{1.0};  // the camera's turn
-  double skyFovY_ = 0;
-  bool skyValid_ = false;
+  FrameOutput output_;
+  SkyView skyPicture_;  // what the stars' picture shows
+  SkyView lastSky_;     // the stars of the last frame
   std::vector<DrawItem> opaque_, blended_, glows_, backgrounds_;
   // The lights of the object being drawn, in view space.
   std::vector<glm::vec3> lightPositions_, lightColors_;

@@ -312,6 +312,36 @@ TEST_F(RenderTest, AfterATurnTheStarsStandWhereAFirstFrameDrawsThem) {
   engine::gl::detach(kWindow + 1);
 }
 
+// While the camera turns the stars are drawn behind the bodies; once it
+// holds still they come from their picture: the frames look the same.
+TEST_F(RenderTest, StarsDrawnBehindTheBodiesMatchTheirPicture) {
+  std::vector<uint8_t> stripes;
+  for (int x = 0; x < 16; ++x) {
+    const uint8_t on = x % 2 ? 255 : 40;
+    stripes.insert(stripes.end(), {on, 80, uint8_t(255 - on), 255});
+  }
+  test::writePngPixels(folder.bitmaps() / "stripes.png", 16, 1, stripes);
+  TestWorld world;
+  world
+      .body({.name = "Stars",
+             .radius = 100,
+             .unlit = true,
+             .background = true,
+             .texture = "stripes.png"})
+      .body({.name = "ball", .location = {0, 5, 0}, .unlit = true})
+      .camera("camera", {0, 0, 0});
+  show(world, {0, 0, 0}, {0, 5, 0});
+  Frame turning;
+  for (int step = 1; step <= 3; ++step) {
+    engine.cameraPointAt(camera, 0.05 * step, 5, 0);
+    turning = frame();
+  }
+  EXPECT_THAT(turning.at(kCentreX, kCentreY),
+              ColourNear(std::array{255, 255, 255}, 2));
+  EXPECT_EQ(frame().rgba, turning.rgba);  // the picture is made
+  EXPECT_EQ(frame().rgba, turning.rgba);  // and copied
+}
+
 TEST_F(RenderTest, AGlowFacesTheCameraAndAddsToWhatLiesBehindIt) {
   TestWorld world;
   // A flat ring, seen edge on unless it is turned to face the camera.
