@@ -257,13 +257,16 @@ QImage starField(QSize size, int seed, double brightness) {
 }
 
 QImage linesMesh() {
+  // A smoked glass over the picture beneath, finely ruled: the lines a
+  // little lighter than the glass between them, so the mesh dims the
+  // picture evenly under the description and still shows on black.
+  const QRgb kLine = qRgba(34, 38, 48, 140);
+  const QRgb kGlass = qRgba(0, 0, 0, 115);
   QImage mesh(kLines.size, QImage::Format_ARGB32);
   for (int row = 0; row < mesh.height(); ++row) {
     for (int column = 0; column < mesh.width(); ++column) {
       const bool line = row % 2 == 0 || column % 2 == 0;
-      // The black between the lines is see-through: the mesh lies over the
-      // star field of the info box.
-      mesh.setPixel(column, row, line ? qRgb(48, 48, 48) : qRgba(0, 0, 0, 0));
+      mesh.setPixel(column, row, line ? kLine : kGlass);
     }
   }
   return mesh;

@@ -35,7 +35,8 @@ extern const std::vector<Portrait> kPortraits;
 // backdrop, less under text.
 QImage starField(QSize size, int seed, double brightness);
 
-// Alternate rows and columns of dark grey on black, the black transparent.
+// The mesh laid over the info box's picture under the description:
+// alternate rows and columns of dark grey over a see-through dark glass.
 QImage linesMesh();
 
 // The window icon: the Sun with a ringed planet on its orbit, 16 colours.

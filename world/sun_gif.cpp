@@ -16,8 +16,9 @@ namespace world {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kSide = 24;
 constexpr int kPaletteSize = 256;
+// The Sun's disc nearly fills the picture's height.
+constexpr double kRadius = 50;
 
 // 0 the darkest spot, 1 the brightest patch; `shade` dims towards the rim.
 QRgb sunColour(double heat, double shade) {
@@ -26,10 +27,10 @@ QRgb sunColour(double heat, double shade) {
               int(std::lround((10 + 90 * heat * heat) * shade)));
 }
 
-// The Sun's face for so small a picture: broad bright and darker patches
-// and a few large spots, so that the turn shows at 24 pixels.
+// The Sun's face: a fine granulation over broad bright and darker patches,
+// and a few spots large enough that the turn shows.
 QImage sunFace() {
-  constexpr QSize kSize{128, 64};
+  constexpr QSize kSize{512, 256};
   struct Spot {
     double longitude, latitude, radius;  // radians
   };
@@ -40,6 +41,9 @@ QImage sunFace() {
   noise::module::Perlin patches;
   patches.SetSeed(71);
   patches.SetOctaveCount(3);
+  noise::module::Perlin granules;
+  granules.SetSeed(72);
+  granules.SetOctaveCount(2);
   QImage face(kSize, QImage::Format_RGB32);
   for (int row = 0; row < kSize.height(); ++row) {
     const double latitude = kPi / 2 - (row + 0.5) / kSize.height() * kPi;
@@ -48,7 +52,8 @@ QImage sunFace() {
       const double x = std::cos(latitude) * std::cos(longitude);
       const double y = std::cos(latitude) * std::sin(longitude);
       const double z = std::sin(latitude);
-      double heat = 0.8 + 0.2 * patches.GetValue(2.5 * x, 2.5 * y, 2.5 * z);
+      double heat = 0.78 + 0.17 * patches.GetValue(2.5 * x, 2.5 * y, 2.5 * z) +
+                    0.06 * granules.GetValue(24 * x, 24 * y, 24 * z);
       for (const Spot& spot : kSpots) {
         const double apart = std::acos(
             std::clamp(z * std::sin(spot.latitude) +
@@ -63,15 +68,20 @@ QImage sunFace() {
   return face;
 }
 
-// Colour 0 transparent, then the Sun's colours at 17 heats and 15 shades.
+// Colour 0 transparent, then the Sun's colours at 15 heats and 17 shades:
+// the disc darkens from 1 to 0.7 towards its rim, and its edge, smoothed
+// onto the black of the info box, darker still.
 std::vector<GifColorType> palette() {
-  constexpr int kHeats = 17, kShades = 15;
+  constexpr int kHeats = 15, kShades = 17;
   static_assert(1 + kHeats * kShades == kPaletteSize);
+  constexpr double kShadeLevels[kShades] = {0.12, 0.25, 0.38, 0.5,  0.6,  0.68,
+                                            0.72, 0.76, 0.8,  0.83, 0.86, 0.89,
+                                            0.92, 0.94, 0.96, 0.98, 1.0};
   std::vector<GifColorType> colours(kPaletteSize, GifColorType{0, 0, 0});
   for (int shade = 0; shade < kShades; ++shade) {
     for (int heat = 0; heat < kHeats; ++heat) {
-      const QRgb c = sunColour(double(heat) / (kHeats - 1),
-                               0.65 + 0.35 * shade / (kShades - 1));
+      const QRgb c =
+          sunColour(double(heat) / (kHeats - 1), kShadeLevels[shade]);
       colours[1 + shade * kHeats + heat] = {
           GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
     }
@@ -79,14 +89,20 @@ std::vector<GifColorType> palette() {
   return colours;
 }
 
+// The edge's partly covered pixels are laid on black, as the info box's
+// background mostly is; the faintest are left see-through.
 GifByteType nearest(QRgb pixel, const std::vector<GifColorType>& colours) {
-  if (qAlpha(pixel) < 128) return 0;
+  if (qAlpha(pixel) < 24) return 0;
+  const double cover = qAlpha(pixel) / 255.0;
+  const long red = std::lround(qRed(pixel) * cover);
+  const long green = std::lround(qGreen(pixel) * cover);
+  const long blue = std::lround(qBlue(pixel) * cover);
   int best = 1;
   long bestDistance = -1;
   for (int i = 1; i < kPaletteSize; ++i) {
-    const long dr = qRed(pixel) - colours[i].Red;
-    const long dg = qGreen(pixel) - colours[i].Green;
-    const long db = qBlue(pixel) - colours[i].Blue;
+    const long dr = red - colours[i].Red;
+    const long dg = green - colours[i].Green;
+    const long db = blue - colours[i].Blue;
     const long distance = dr * dr + dg * dg + db * db;
     if (bestDistance < 0 || distance < bestDistance) {
       best = i;
@@ -129,14 +145,15 @@ void putFrame(GifFileType* gif, const QImage& frame,
   const size_t length = EGifGCBToExtension(&timing, extension);
   check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension),
         gif, "timing");
-  check(EGifPutImageDesc(gif, 0, 0, kSide, kSide, false, nullptr), gif,
+  const int width = kSunSize.width(), height = kSunSize.height();
+  check(EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr), gif,
         "frame");
-  for (int row = 0; row < kSide; ++row) {
-    GifByteType line[kSide];
-    for (int column = 0; column < kSide; ++column) {
-      line[column] = nearest(frame.pixel(column, row), colours);
+  std::vector<GifByteType> line(static_cast<size_t>(width));
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      line[size_t(column)] = nearest(frame.pixel(column, row), colours);
     }
-    check(EGifPutLine(gif, line, kSide), gif, "pixels");
+    check(EGifPutLine(gif, line.data(), width), gif, "pixels");
   }
 }
 
@@ -146,13 +163,14 @@ std::vector<QImage> sunFrames() {
   const QImage face = sunFace();
   std::vector<QImage> frames;
   for (int f = 0; f < kSunFrames; ++f) {
-    QImage frame(kSide, kSide, QImage::Format_ARGB32);
+    QImage frame(kSunSize, QImage::Format_ARGB32);
     frame.fill(Qt::transparent);
-    const GlobeView view{.centre = {kSide / 2.0, kSide / 2.0},
-                         .radius = 10.5,
-                         .tilt = 0.12,
-                         .turn = f * 2 * kPi / kSunFrames,
-                         .light = std::nullopt};
+    const GlobeView view{
+        .centre = {kSunSize.width() / 2.0, kSunSize.height() / 2.0},
+        .radius = kRadius,
+        .tilt = 0.12,
+        .turn = f * 2 * kPi / kSunFrames,
+        .light = std::nullopt};
     paintGlobe(frame, face, view);
     frames.push_back(frame);
   }
@@ -171,7 +189,9 @@ QByteArray sunGif(const std::vector<QImage>& frames) {
   ColorMapObject* map = GifMakeMapObject(kPaletteSize, colours.data());
   try {
     EGifSetGifVersion(gif, true);
-    check(EGifPutScreenDesc(gif, kSide, kSide, 8, 0, map), gif, "screen");
+    check(
+        EGifPutScreenDesc(gif, kSunSize.width(), kSunSize.height(), 8, 0, map),
+        gif, "screen");
     putEndlessLoop(gif);
     for (const QImage& frame : frames) putFrame(gif, frame, colours);
   } catch (...) {

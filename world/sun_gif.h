@@ -1,14 +1,18 @@
-// The animated Sun of the info box: a GIF of 24 x 24 pixels, 15 frames of
-// 100 ms looping without end, colour 0 transparent, showing the Sun turning
-// once. Written with giflib, since Qt reads GIF but cannot write it.
+// The animated Sun of the info box: a GIF at the size the box shows it,
+// 15 frames of 100 ms looping without end, colour 0 transparent, showing the
+// Sun turning once. Written with giflib, since Qt reads GIF but cannot write
+// it.
 #pragma once
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <vector>
 
 namespace world {
 
+// Drawn pixel for pixel: a smaller picture stretched would show its pixels.
+inline constexpr QSize kSunSize{117, 105};
 inline constexpr int kSunFrames = 15;
 inline constexpr int kSunFrameHundredths = 10;
 

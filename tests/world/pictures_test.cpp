@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -32,7 +33,7 @@ TEST(PicturesTest, EveryPictureHasTheSizeTheWindowLaysItOutAt) {
   const struct {
     const char* file;
     QSize size;
-  } kPictures[] = {{"sun.gif", {24, 24}},        {"lines.png", {115, 146}},
+  } kPictures[] = {{"sun.gif", {117, 105}},       {"lines.png", {115, 146}},
                    {"bigstars.png", {200, 170}}, {"Image4.png", {695, 330}},
                    {"Image5.png", {201, 185}},   {"Image6.png", {300, 90}},
                    {"credit1.png", {90, 78}},    {"credit2.png", {61, 53}},
@@ -85,25 +86,52 @@ TEST(PicturesTest, EachPortraitShowsItsBodyLitFromTheSide) {
   }
 }
 
-// The black between the lines lets the info box's stars show through.
-TEST(PicturesTest, TheMeshHasDarkGreyRowsAndColumnsOnSeeThroughBlack) {
-  const QImage mesh = picture("lines.png");
-  ASSERT_FALSE(mesh.isNull());
+// The mesh laid over `ground` as the window draws it.
+QImage meshOver(const QImage& mesh, QColor ground) {
+  QImage shown(mesh.size(), QImage::Format_RGB32);
+  shown.fill(ground);
+  QPainter painter(&shown);
+  painter.drawImage(0, 0, mesh);
+  return shown;
+}
+
+// The mesh over the info box's picture is a decoration, not a fault: a
+// fine ruling that repeats every two pixels, shows as a mesh on black, and
+// dims whatever lies beneath evenly, neither hiding nor missing a pixel of
+// it (a mesh of opaque lines with clear holes shows as dots over a bright
+// picture).
+TEST(PicturesTest, TheMeshIsAFineEvenOverlay) {
+  const QImage mesh =
+      picture("lines.png").convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(mesh.size(), QSize(115, 146));
   for (int y = 0; y < mesh.height(); ++y) {
     for (int x = 0; x < mesh.width(); ++x) {
-      const bool line = x % 2 == 0 || y % 2 == 0;
-      const QRgb pixel = mesh.pixel(x, y);
-      ASSERT_EQ(qRed(pixel), qGreen(pixel));
-      ASSERT_EQ(qGreen(pixel), qBlue(pixel));
-      if (line) {
-        ASSERT_GT(qGray(pixel), 20) << x << "," << y;
-        ASSERT_LT(qGray(pixel), 100) << x << "," << y;
-        ASSERT_EQ(qAlpha(pixel), 255) << x << "," << y;
-      } else {
-        ASSERT_EQ(qGray(pixel), 0) << x << "," << y;
-        ASSERT_EQ(qAlpha(pixel), 0) << x << "," << y;
-      }
+      ASSERT_EQ(mesh.pixel(x, y), mesh.pixel(x % 2, y % 2)) << x << "," << y;
     }
+  }
+
+  const QImage onBlack = meshOver(mesh, Qt::black);
+  const int line = qGray(onBlack.pixel(0, 0));
+  const int between = qGray(onBlack.pixel(1, 1));
+  EXPECT_GE(line, 12) << "the lines show on black";
+  EXPECT_GE(line, between + 8) << "ruled, not a plain shade";
+
+  // A bright Sun, a grey, white: what lies beneath keeps 35 to 70 % of
+  // its brightness everywhere, the lines and the glass between them
+  // within a few levels of each other.
+  for (const QColor ground :
+       {QColor(230, 180, 60), QColor(128, 128, 128), QColor(Qt::white)}) {
+    SCOPED_TRACE(ground.name().toStdString());
+    const QImage shown = meshOver(mesh, ground);
+    int darkest = 255, brightest = 0;
+    for (const QPoint at : {QPoint(0, 0), QPoint(1, 0), QPoint(1, 1)}) {
+      const int level = qGray(shown.pixel(at));
+      darkest = std::min(darkest, level);
+      brightest = std::max(brightest, level);
+      EXPECT_GE(level, 0.35 * qGray(ground.rgb()));
+      EXPECT_LE(level, 0.70 * qGray(ground.rgb()));
+    }
+    EXPECT_LE(brightest - darkest, 12);
   }
 }
 
@@ -154,8 +182,9 @@ class SunGifTest : public ::testing::Test {
 
 TEST_F(SunGifTest,
        FifteenFramesOfAHundredMillisecondsWithColourZeroSeeThrough) {
-  EXPECT_EQ(gif->SWidth, 24);
-  EXPECT_EQ(gif->SHeight, 24);
+  // The size the info box shows it at: drawn pixel for pixel.
+  EXPECT_EQ(gif->SWidth, 117);
+  EXPECT_EQ(gif->SHeight, 105);
   ASSERT_EQ(gif->ImageCount, 15);
   for (int frame = 0; frame < gif->ImageCount; ++frame) {
     SCOPED_TRACE(frame);
@@ -165,7 +194,7 @@ TEST_F(SunGifTest,
     EXPECT_EQ(timing.TransparentColor, 0);
     const SavedImage& image = gif->SavedImages[frame];
     EXPECT_EQ(image.RasterBits[0], 0) << "the corner shows what lies behind";
-    EXPECT_NE(image.RasterBits[12 * 24 + 12], 0) << "the Sun fills the middle";
+    EXPECT_NE(image.RasterBits[52 * 117 + 58], 0) << "the Sun fills the middle";
   }
 }
 
@@ -195,7 +224,7 @@ TEST_F(SunGifTest, ItLoopsWithoutEnd) {
 }
 
 TEST_F(SunGifTest, TheSunTurnsFromFrameToFrame) {
-  const int pixels = 24 * 24;
+  const int pixels = 117 * 105;
   for (int frame = 0; frame < gif->ImageCount; ++frame) {
     SCOPED_TRACE(frame);
     const GifByteType* now = gif->SavedImages[frame].RasterBits;
