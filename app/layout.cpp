@@ -242,6 +242,9 @@ void TForm1::buildPreferences() {
   RG3D = makeRadioGroup(p, "RG3D", {4, 3, 60, 46}, "3D-Card", onOff, 1, true);
   RGGFX = makeRadioGroup(p, "RGGFX", {62, 3, 91, 46}, " GFX Resolution",
                          {"800x600", "1024x768"}, 0, false);
+  // RGWorld covers their lowest two rows: their frames close above it.
+  RG3D->raiseFrameBottom(2);
+  RGGFX->raiseFrameBottom(2);
   RGSun =
       new ui::RadioGroup(p, " Sun ", onOff, 1, ui::RadioGroup::Frame::ThreeD);
   RGSun->setObjectName("RGSun");
@@ -267,6 +270,8 @@ void TForm1::buildPreferences() {
   RGWorld = makeRadioGroup(
       p, "RGWorld", {4, 47, 160, 46}, "True Worlds (Restarts Program)",
       {"On (Very Fast Computer)", "Off (Slow Computer)"}, 1, true);
+  // Panel13 runs three rows above its bottom: its frame closes on that line.
+  RGWorld->raiseFrameBottom(3);
   RotateSpeed = makeTrackBar(p, "RotateSpeed", {11, 132, 158, 20}, 0, 100, 20);
   RGLight = makeRadioGroup(p, "RGLight", {157, 3, 104, 46}, "Light and Shadow",
                            fastSlow, 1, false);

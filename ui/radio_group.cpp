@@ -7,6 +7,12 @@
 #include <algorithm>
 
 namespace ui {
+namespace {
+
+// Between the last row of items and the frame's bottom line.
+constexpr int kItemsBottomMargin = 1;
+
+}  // namespace
 
 QString frameStyle(RadioGroup::Frame frame) {
   const char* border = frame == RadioGroup::Frame::Flat ? "1px solid #808080"
@@ -36,11 +42,11 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption,
                        const QStringList& items, int columns, Frame frame)
     : QGroupBox(caption, parent),
       group_(new QButtonGroup(this)),
+      grid_(new QGridLayout(this)),
       columns_(std::max(1, columns)) {
   setStyleSheet(frameStyle(frame));
-  auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(3, 8, 2, 1);
-  grid->setSpacing(0);
+  grid_->setContentsMargins(3, 8, 2, kItemsBottomMargin);
+  grid_->setSpacing(0);
   const int count = static_cast<int>(items.size());
   const int rows = (count + columns_ - 1) / columns_;
   for (int i = 0; i < count; ++i) {
@@ -50,7 +56,7 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption,
     // the face it would inherit from its parents.
     button->setFont(font());
     group_->addButton(button, i);
-    grid->addWidget(button, i % rows, i / rows);
+    grid_->addWidget(button, i % rows, i / rows);
     buttons_.push_back(button);
   }
   connect(group_, &QButtonGroup::idClicked, this,
@@ -62,6 +68,14 @@ void RadioGroup::paintEvent(QPaintEvent* event) {
   // above it must hide what lies beneath as well (RGSun beneath RGLight).
   QPainter(this).fillRect(rect(), Qt::black);
   QGroupBox::paintEvent(event);
+}
+
+void RadioGroup::raiseFrameBottom(int pixels) {
+  setStyleSheet(styleSheet() +
+                QString("QGroupBox { margin-bottom: %1px; }").arg(pixels));
+  QMargins margins = grid_->contentsMargins();
+  margins.setBottom(kItemsBottomMargin + pixels);
+  grid_->setContentsMargins(margins);
 }
 
 void RadioGroup::setClickHandler(std::function<void()> handler) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QGridLayout;
 class QRadioButton;
 
 namespace ui {
@@ -33,6 +34,11 @@ class RadioGroup : public QGroupBox {
   // Runs on every change of the index, by the user or by code.
   void setClickHandler(std::function<void()> handler);
 
+  // Draws the frame's bottom line `pixels` above the group's bottom edge,
+  // its items above it: for a group whose lowest rows a later sibling or a
+  // separator covers.
+  void raiseFrameBottom(int pixels);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -42,6 +48,7 @@ class RadioGroup : public QGroupBox {
 
   std::vector<QRadioButton*> buttons_;
   QButtonGroup* group_;
+  QGridLayout* grid_;
   int columns_;
   int index_ = -1;
   std::function<void()> onClick_;

@@ -24,6 +24,7 @@ struct DrawnText {
   QImage coverage;  // white on black: how much of each pixel is glyph
   double ink = 0;   // how far `expected` lies from the plain colour
   int solid = 0;    // pixels wholly glyph
+  QRect inked;      // the pixels that are more than a trace of glyph
 };
 
 int channelDifference(QRgb a, QRgb b) {
@@ -65,23 +66,29 @@ QImage draw(const TextStyle& style, const QString& text, qreal shift,
 
 DrawnText drawShifted(const TextStyle& style, const QString& text,
                       qreal shift) {
-  DrawnText drawn{draw(style, text, shift, style.ink, style.plain),
-                  draw(style, text, shift, Qt::white, Qt::black)};
+  DrawnText drawn;
+  drawn.expected = draw(style, text, shift, style.ink, style.plain);
+  drawn.coverage = draw(style, text, shift, Qt::white, Qt::black);
   for (int y = 0; y < drawn.expected.height(); ++y) {
     for (int x = 0; x < drawn.expected.width(); ++x) {
       drawn.ink +=
           channelDifference(row(drawn.expected, y)[x], style.plain.rgb());
-      if (qGray(row(drawn.coverage, y)[x]) >= kSolidCoverage) ++drawn.solid;
+      const int glyph = qGray(row(drawn.coverage, y)[x]);
+      if (glyph >= kSolidCoverage) ++drawn.solid;
+      if (glyph > kClearCoverage) drawn.inked |= QRect(x, y, 1, 1);
     }
   }
   return drawn;
 }
 
-// The text at each eighth of a pixel.
+// The text at each 32nd of a pixel: Qt places each glyph at a fraction of
+// a pixel of its own, so a caption that starts between eighths draws some
+// glyphs differently from either.
 std::vector<DrawnText> drawText(const TextStyle& style, const QString& text) {
+  constexpr int kShifts = 32;
   std::vector<DrawnText> shifts;
-  for (int eighths = 0; eighths < 8; ++eighths) {
-    shifts.push_back(drawShifted(style, text, eighths / 8.0));
+  for (int shift = 0; shift < kShifts; ++shift) {
+    shifts.push_back(drawShifted(style, text, double(shift) / kShifts));
   }
   return shifts;
 }
@@ -92,15 +99,19 @@ std::vector<DrawnText> drawText(const TextStyle& style, const QString& text) {
 
 // 1 - (how far the screen is from the drawn text) / (how far the text is
 // from its plain ground): 1 when they match, 0 or less for another text.
+// The text's own columns count, with one of the ground on either side: a
+// frame line may run on beside a title or an item.
 double plainScore(const QImage& screen, QPoint corner, const DrawnText& text,
                   double giveUpBelow) {
   if (text.ink <= 0) return 0;
   const double allowed = (1 - giveUpBelow) * text.ink;
+  const int left = std::max(0, text.inked.left() - 1);
+  const int right = std::min(text.expected.width() - 1, text.inked.right() + 1);
   double off = 0;
   for (int y = 0; y < text.expected.height(); ++y) {
     const QRgb* expected = row(text.expected, y);
     const QRgb* shown = row(screen, corner.y() + y) + corner.x();
-    for (int x = 0; x < text.expected.width(); ++x) {
+    for (int x = left; x <= right; ++x) {
       off += channelDifference(shown[x], expected[x]);
     }
     if (off > allowed) return -1;
@@ -140,8 +151,7 @@ double neededScore(const TextStyle& style) {
 
 struct Match {
   double score = -1;
-  QPoint corner;
-  QSize size;
+  QRect inked;  // on the screen
 };
 
 // Where in `corners` the text matches best, if it matches well enough.
@@ -158,7 +168,9 @@ Match bestMatch(const QImage& screen, QRect corners, const TextStyle& style,
             style.backdrop == TextStyle::Backdrop::Plain
                 ? plainScore(screen, {x, y}, text, enough)
                 : pictureScore(screen, {x, y}, text, style.ink, enough);
-        if (score > best.score) best = {score, {x, y}, box.size()};
+        if (score > best.score) {
+          best = {score, text.inked.translated(x, y)};
+        }
       }
     }
   }
@@ -195,7 +207,7 @@ std::optional<QRect> findText(const QImage& screen, QRect corners,
                               const TextStyle& style, const QString& text) {
   const Match match = bestMatch(screen, corners, style, drawText(style, text));
   if (match.score < neededScore(style)) return std::nullopt;
-  return QRect(match.corner, match.size);
+  return match.inked;
 }
 
 bool showsText(const QImage& screen, QRect corners, const TextStyle& style,

@@ -40,8 +40,8 @@ std::optional<QString> readText(const QImage& screen, QRect corners,
                                 const TextStyle& style,
                                 const QStringList& candidates);
 
-// Where `text` is shown with its top-left corner in `corners`: the box it
-// covers.
+// Where `text` is shown with its top-left corner in `corners`: the box its
+// glyphs cover.
 std::optional<QRect> findText(const QImage& screen, QRect corners,
                               const TextStyle& style, const QString& text);
 
