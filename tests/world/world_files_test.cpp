@@ -197,7 +197,9 @@ TEST_P(WorldFileTest, EachCloudShellLeansAsItsPlanetStandsUp) {
 }
 
 // Clouds form over sea and land alike: the cloud cover between 50 degrees
-// north and south hardly depends on whether land lies below.
+// north and south hardly depends on whether land lies below. (A layer
+// taken as the difference of two unlike Earth maps showed the continents:
+// 0.27 over land against 0.19 over sea.)
 TEST_P(WorldFileTest, TheCloudCoverDoesNotFollowTheContinents) {
   const auto bitmap = [&](const char* name) {
     return QImage(QString::fromStdString(
@@ -219,7 +221,7 @@ TEST_P(WorldFileTest, TheCloudCoverDoesNotFollowTheContinents) {
   }
   ASSERT_GT(counts[0], 0);
   ASSERT_GT(counts[1], 0);
-  EXPECT_NEAR(sums[1] / counts[1], sums[0] / counts[0], 0.08)
+  EXPECT_NEAR(sums[1] / counts[1], sums[0] / counts[0], 0.05)
       << "over land, over sea";
 }
 
