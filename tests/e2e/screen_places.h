@@ -9,10 +9,10 @@
 namespace e2e::places {
 
 // Parents.
-constexpr QPoint kMenuArea{0, 24};                           // Panelmenu
-constexpr QPoint kMenu = kMenuArea + QPoint(0, 6);           // Panel1
-constexpr QPoint kInfoBox = kMenuArea + QPoint(486, 1);      // GBobj
-constexpr QPoint kPreferences = kMenuArea + QPoint(199, 6);  // Panelpref
+constexpr QPoint kMenuArea{0, 24};                             // Panelmenu
+constexpr QPoint kMenu = kMenuArea + QPoint(0, 6);             // Panel1
+constexpr QPoint kInfoBox = kMenuArea + QPoint(486, 1);        // GBobj
+constexpr QPoint kPreferences = kMenuArea + QPoint(199, 6);    // Panelpref
 constexpr QPoint kBankAngle = kPreferences + QPoint(175, 56);  // Panelfreeze
 constexpr QPoint kHelp{0, 223};                                // Panelhelp
 

@@ -17,10 +17,7 @@ inline constexpr HelpText kHelpTexts[] = {
     // help
     {"Label4", {17, 8}, "Help", 13},
     {"Label8", {16, 32}, "3D-Card: Enable or disable 3D-features", 11},
-    {"Label9",
-     {16, 48},
-     "GFX Resolution: The resolution of the objects",
-     11},
+    {"Label9", {16, 48}, "GFX Resolution: The resolution of the objects", 11},
     {"Label6",
      {16, 64},
      "The Sun is disabled in this version because of its size",

@@ -33,7 +33,7 @@ TEST(PicturesTest, EveryPictureHasTheSizeTheWindowLaysItOutAt) {
   const struct {
     const char* file;
     QSize size;
-  } kPictures[] = {{"sun.gif", {117, 105}},       {"lines.png", {115, 146}},
+  } kPictures[] = {{"sun.gif", {117, 105}},      {"lines.png", {115, 146}},
                    {"bigstars.png", {200, 170}}, {"Image4.png", {695, 330}},
                    {"Image5.png", {201, 185}},   {"Image6.png", {300, 90}},
                    {"credit1.png", {90, 78}},    {"credit2.png", {61, 53}},
@@ -231,6 +231,25 @@ TEST_F(SunGifTest, TheSunTurnsFromFrameToFrame) {
     const GifByteType* next =
         gif->SavedImages[(frame + 1) % gif->ImageCount].RasterBits;
     EXPECT_NE(std::memcmp(now, next, pixels), 0);
+  }
+}
+
+// Smooth, not jagged: across the middle row the disc's rim fades in from
+// the black over a few pixels instead of starting at full brightness.
+TEST_F(SunGifTest, TheDiscsEdgeFadesIn) {
+  const ColorMapObject* colours = gif->SColorMap;
+  ASSERT_NE(colours, nullptr);
+  const auto brightness = [&](GifByteType index) {
+    const GifColorType c = colours->Colors[index];
+    return std::max({c.Red, c.Green, c.Blue});
+  };
+  for (int frame = 0; frame < gif->ImageCount; ++frame) {
+    SCOPED_TRACE(frame);
+    const GifByteType* middle = gif->SavedImages[frame].RasterBits + 52 * 117;
+    const GifByteType* rim = std::find_if(
+        middle, middle + 117, [](GifByteType index) { return index != 0; });
+    ASSERT_LT(rim + 3, middle + 117);
+    EXPECT_LT(brightness(rim[0]), 0.6 * brightness(rim[3]));
   }
 }
 
