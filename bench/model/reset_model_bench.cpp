@@ -4,25 +4,15 @@
 // handler, as a first start with saved settings does.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <fstream>
 
 #include "app/form.h"
+#include "bench/support/application.h"
 #include "bench/support/null_backend.h"
 
 namespace {
-
-// One application for the whole program; widgets need it.
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "heliovex-bench";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() != nullptr) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-}
 
 constexpr char kChangingSettings[] =
     "0\r\n1\r\n1\r\n1\r\n0\r\n0\r\n-250\r\n2000\r\n150\r\n60\r\n1\r\n50\r\n1"
@@ -31,7 +21,7 @@ constexpr char kChangingSettings[] =
 }  // namespace
 
 static void reset_model_us(benchmark::State& state) {
-  ensureApplication();
+  bench::ensureApplication();
   QTemporaryDir folder;
   const QString previousFolder = QDir::currentPath();
   QDir::setCurrent(folder.path());

@@ -50,4 +50,10 @@ class NullBackend : public engine::Backend {
   }
 };
 
+// Renders that draw no frame, so every frame tick runs all three passes.
+class NoFrameBackend : public NullBackend {
+ public:
+  int32_t render(engine::WindowHandle, int32_t) override { return 0; }
+};
+
 }  // namespace bench

@@ -15,12 +15,6 @@
 
 namespace {
 
-// Renders that draw no frame, so every tick runs all three passes.
-class NoFrameBackend : public bench::NullBackend {
- public:
-  int32_t render(engine::WindowHandle, int32_t) override { return 0; }
-};
-
 // The window as TForm1 wires it, its controls at their start positions and
 // its labels and pictures left out: they are the toolkit's work.
 class BenchWindow : public view::FrameTickWindow {
@@ -114,7 +108,7 @@ static void tick_one_pass_us(benchmark::State& state) {
   bench::NullBackend backend;
   timeTicks(state, backend, 0);
   // The most any kind of tick allocates, rounded up.
-  NoFrameBackend noFrame;
+  bench::NoFrameBackend noFrame;
   state.counters["tick_heap_allocations"] = double(
       std::max({allocationsPerTick(backend, 0), allocationsPerTick(noFrame, 0),
                 allocationsPerTick(backend, 1)}));
@@ -122,7 +116,7 @@ static void tick_one_pass_us(benchmark::State& state) {
 BENCHMARK(tick_one_pass_us)->Unit(benchmark::kMicrosecond);
 
 static void tick_three_passes_us(benchmark::State& state) {
-  NoFrameBackend backend;
+  bench::NoFrameBackend backend;
   timeTicks(state, backend, 0);
 }
 BENCHMARK(tick_three_passes_us)->Unit(benchmark::kMicrosecond);

@@ -5,32 +5,17 @@
 // slider makes every tick refit a caption.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/form.h"
+#include "bench/support/application.h"
 #include "bench/support/null_backend.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"
 
 namespace {
-
-void ensureApplication() {
-  static int argc = 1;
-  static char name[] = "heliovex-bench";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() != nullptr) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-}
-
-// Renders that draw no frame, so every tick runs all three passes.
-class NoFrameBackend : public bench::NullBackend {
- public:
-  int32_t render(engine::WindowHandle, int32_t) override { return 0; }
-};
 
 constexpr int32_t kJupiterItem = 7;
 
@@ -39,7 +24,7 @@ constexpr int32_t kJupiterItem = 7;
 struct StartedWindow {
   explicit StartedWindow(engine::Backend& backend, int32_t frozen)
       : previousFolder(QDir::currentPath()) {
-    ensureApplication();
+    bench::ensureApplication();
     QDir::setCurrent(folder.path());
     app::Services services;
     services.backend = &backend;
@@ -78,7 +63,7 @@ static void tick_window_one_pass_us(benchmark::State& state) {
 BENCHMARK(tick_window_one_pass_us)->Unit(benchmark::kMicrosecond);
 
 static void tick_window_three_passes_us(benchmark::State& state) {
-  NoFrameBackend backend;
+  bench::NoFrameBackend backend;
   timeWindowTicks(state, backend, 0);
 }
 BENCHMARK(tick_window_three_passes_us)->Unit(benchmark::kMicrosecond);

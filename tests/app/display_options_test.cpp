@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
 

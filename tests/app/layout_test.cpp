@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 
 namespace test {
 namespace {

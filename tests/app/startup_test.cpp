@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 #include "ui/radio_group.h"
 
 namespace test {

@@ -8,10 +8,10 @@
 #include <QTimer>
 
 #include "model/catalogue.h"
-#include "tests/model/window_fixture.h"
+#include "tests/support/window_fixture.h"
 #include "ui/radio_group.h"
 
-namespace model_test {
+namespace test {
 namespace {
 
 TEST_F(WindowTest, AChosenItemSelectsItsBodyAndRestartsTheReveal) {
@@ -62,4 +62,4 @@ TEST_F(WindowTest, AUserClickOnAnItemRunsTheSelectorsClick) {
 }
 
 }  // namespace
-}  // namespace model_test
+}  // namespace test

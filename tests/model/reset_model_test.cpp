@@ -12,14 +12,13 @@
 
 #include "model/catalogue.h"
 #include "model/model_reset.h"
-#include "tests/model/window_fixture.h"
+#include "tests/support/window_fixture.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"
 
-namespace model_test {
+namespace test {
 namespace {
 
-using test::logMatches;
 
 const std::vector<std::string> kFallback = {"0", "1",    "0",  "0",  "1", "1",
                                             "0", "1000", "75", "90", "1", "20"};
@@ -241,7 +240,7 @@ TEST_F(WindowTest, TheResetPlacesTheCameraThenTurnsAndSpinsEveryObject) {
   ASSERT_GE(calls.size(), 108u);
   EXPECT_EQ(calls[0], "STATE_camera_set_location(1,1024,768,1010000)");
 
-  test::RecordingBackend alone;
+  RecordingBackend alone;
   alone.handleOf("camera");  // the same handles as the window's engine
   engine::install(alone);
   ModelState model;
@@ -373,4 +372,4 @@ TEST_F(WindowTest, TheFirstPaintOfTheShownWindowResetsTheModelOnce) {
 }
 
 }  // namespace
-}  // namespace model_test
+}  // namespace test

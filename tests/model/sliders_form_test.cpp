@@ -5,14 +5,13 @@
 #include <QLabel>
 
 #include "model/catalogue.h"
-#include "tests/model/window_fixture.h"
+#include "tests/support/window_fixture.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"
 
-namespace model_test {
+namespace test {
 namespace {
 
-using test::logMatches;
 
 TEST_F(WindowTest, EachSliderWritesItsCaptionAndMakesItsCalls) {
   struct Case {
@@ -117,4 +116,4 @@ TEST_F(WindowTest, MovingTheSpeedSwitchesTheMoonsToTheControlsTable) {
 }
 
 }  // namespace
-}  // namespace model_test
+}  // namespace test

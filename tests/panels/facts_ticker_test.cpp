@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
 

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "panels/settings_file.h"
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 #include "tests/support/help_texts.h"
 #include "ui/panel.h"
 #include "ui/track_bar.h"

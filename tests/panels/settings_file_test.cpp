@@ -15,7 +15,7 @@
 #include <optional>
 #include <sstream>
 
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"
 

@@ -25,7 +25,7 @@
 #include "engine/gl/gl_backend.h"
 #include "engine/gl/headless_surface.h"
 #include "engine/state3d.h"
-#include "tests/app/form_fixture.h"  // FakeBoxes, FakeLauncher
+#include "tests/support/form_fixture.h"  // FakeBoxes, FakeLauncher
 #include "ui/radio_group.h"
 #include "view/object_selection.h"
 #include "view/presentation.h"

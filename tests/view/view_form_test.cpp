@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"
 #include "view/presentation.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 
-namespace model_test {
+namespace test {
 
 // The handles a started window's objects have on the recording engine: the
 // camera comes first (the engine start looks it up), then the bodies in the
@@ -15,7 +15,7 @@ namespace model_test {
 constexpr int32_t kCamera = 1;
 constexpr int32_t kBigSun = 12;
 
-class WindowTest : public test::FormTest {
+class WindowTest : public FormTest {
  protected:
   // The window after its first paint, with "Zentra.ini" as written before.
   TForm1& startWindow();
@@ -29,4 +29,4 @@ class WindowTest : public test::FormTest {
 // The text of a settings file: each line followed by CR LF.
 std::string settingsText(const std::vector<std::string>& lines);
 
-}  // namespace model_test
+}  // namespace test

@@ -1,4 +1,4 @@
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 
 #include <fstream>
 

@@ -1,8 +1,8 @@
-#include "tests/model/window_fixture.h"
+#include "tests/support/window_fixture.h"
 
 #include <algorithm>
 
-namespace model_test {
+namespace test {
 
 TForm1& WindowTest::startWindow() {
   TForm1& window = makeForm();
@@ -54,4 +54,4 @@ std::string settingsText(const std::vector<std::string>& lines) {
   return text;
 }
 
-}  // namespace model_test
+}  // namespace test
