@@ -8,7 +8,7 @@
 #include <QString>
 #include <set>
 
-#include "tests/app/form_fixture.h"
+#include "tests/support/form_fixture.h"
 #include "ui/radio_group.h"
 
 namespace test {
