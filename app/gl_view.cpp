@@ -1,10 +1,17 @@
-// The 3D view: a plain widget that shows the GL engine's frames. The engine
-// draws in an offscreen OpenGL context of the view's own and reads each
-// frame back into the view's image, which the view paints scaled to its
-// size. So the window stays an ordinary raster window: a panel that changes
-// is flushed alone, and nothing composes the whole window through OpenGL on
-// every update (with a software rasteriser that composition cost more than
-// drawing the frames).
+// The 3D view, in one of two forms chosen when it is made:
+// - On 3D hardware the engine draws straight into a native OpenGL window of
+//   the view's own: the frame is scaled in OpenGL into the window's own
+//   framebuffer and swapped in step with the screen's refresh, and nothing
+//   is read back.
+// - With a software rasteriser the engine draws in an offscreen context
+//   and reads each frame back at its own size into the view's image, which
+//   the view paints scaled to its size. So the window stays an ordinary
+//   raster window: a panel that changes is flushed alone, and nothing
+//   composes the whole window through OpenGL on every update (with a
+//   software rasteriser that composition cost more than the frames), nor
+//   do panels over the view become windows of their own.
+// HELIOVEX_DIRECT_VIEW=1 or =0 in the environment forces one form or the
+// other, whatever the driver (read once, when the view is made).
 #include "app/gl_view.h"
 
 #include <QImage>
@@ -13,20 +20,49 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 
 #include "engine/gl/surface.h"
 
 namespace {
 
-class GlView : public QWidget {
+// The OpenGL context the engine draws with; a failure to make it is final.
+class ViewContext {
  public:
-  GlView(QWidget* parent, engine::WindowHandle window)
-      : QWidget(parent), surface_(*this), window_(window) {
+  ViewContext() {
+    offscreen_.create();
+    failed_ = !offscreen_.isValid() || !context_.create();
+  }
+  bool makeCurrent(QSurface* surface) {
+    return !failed_ && context_.makeCurrent(surface);
+  }
+  bool makeOffscreenCurrent() { return makeCurrent(&offscreen_); }
+  QOpenGLContext& context() { return context_; }
+
+ private:
+  QOffscreenSurface offscreen_;
+  QOpenGLContext context_;
+  bool failed_ = true;
+};
+
+// The device pixels of a widget's or window's logical size.
+int devicePixels(int logical, qreal ratio) {
+  return static_cast<int>(logical * ratio);
+}
+
+class RasterView : public QWidget {
+ public:
+  RasterView(QWidget* parent, engine::WindowHandle window,
+             std::unique_ptr<ViewContext> context)
+      : QWidget(parent),
+        surface_(*this),
+        window_(window),
+        context_(std::move(context)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     engine::gl::attach(window_, surface_);
   }
-  ~GlView() override { engine::gl::detach(window_); }
+  ~RasterView() override { engine::gl::detach(window_); }
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -45,15 +81,17 @@ class GlView : public QWidget {
  private:
   class ViewSurface : public engine::gl::Surface {
    public:
-    explicit ViewSurface(GlView& view) : view_(view) {}
-    bool makeCurrent() override { return view_.makeContextCurrent(); }
+    explicit ViewSurface(RasterView& view) : view_(view) {}
+    bool makeCurrent() override {
+      return view_.context_->makeOffscreenCurrent();
+    }
     // The engine draws in frame buffers of its own; this one takes nothing.
     uint32_t framebuffer() const override { return 0; }
     int width() const override {
-      return static_cast<int>(view_.width() * view_.devicePixelRatioF());
+      return devicePixels(view_.width(), view_.devicePixelRatioF());
     }
     int height() const override {
-      return static_cast<int>(view_.height() * view_.devicePixelRatioF());
+      return devicePixels(view_.height(), view_.devicePixelRatioF());
     }
     bool isVisible() const override {
       return view_.isVisible() && !view_.visibleRegion().isEmpty();
@@ -69,30 +107,111 @@ class GlView : public QWidget {
     void present() override { view_.update(view_.visibleRegion()); }
 
    private:
-    GlView& view_;
+    RasterView& view_;
   };
-
-  // The context is made on the engine's first use; a failure is final.
-  bool makeContextCurrent() {
-    if (!context_ && !contextFailed_) {
-      offscreen_ = std::make_unique<QOffscreenSurface>();
-      offscreen_->create();
-      context_ = std::make_unique<QOpenGLContext>();
-      contextFailed_ = !offscreen_->isValid() || !context_->create();
-    }
-    return !contextFailed_ && context_->makeCurrent(offscreen_.get());
-  }
 
   ViewSurface surface_;
   engine::WindowHandle window_;
-  std::unique_ptr<QOffscreenSurface> offscreen_;
-  std::unique_ptr<QOpenGLContext> context_;
-  bool contextFailed_ = false;
+  std::unique_ptr<ViewContext> context_;
   QImage frame_;
 };
+
+// The native window the frames are swapped into. It takes neither input
+// nor focus: clicks, wheel turns and keys go to the view and the main
+// window beneath it as they do with the other form of the view.
+class FrameWindow : public QWindow {
+ public:
+  explicit FrameWindow(const QSurfaceFormat& format) {
+    setSurfaceType(QSurface::OpenGLSurface);
+    QSurfaceFormat synced = format;
+    synced.setSwapInterval(1);  // in step with the screen's refresh
+    setFormat(synced);
+    setFlags(flags() | Qt::WindowTransparentForInput |
+             Qt::WindowDoesNotAcceptFocus);
+  }
+};
+
+class DirectView : public QWidget {
+ public:
+  DirectView(QWidget* parent, engine::WindowHandle window,
+             std::unique_ptr<ViewContext> context)
+      : QWidget(parent),
+        surface_(*this),
+        window_(window),
+        context_(std::move(context)),
+        frameWindow_(new FrameWindow(context_->context().format())) {
+    // Native before the frame window goes in, so that window lies within
+    // the view's own and the view gets the input it lets through.
+    setAttribute(Qt::WA_NativeWindow);
+    container_ = QWidget::createWindowContainer(frameWindow_, this);
+    engine::gl::attach(window_, surface_);
+  }
+  ~DirectView() override { engine::gl::detach(window_); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { container_->setGeometry(rect()); }
+  // A native window covers whatever its parent paints itself, so the
+  // panels over the view become native windows too, stacked above it.
+  void showEvent(QShowEvent*) override {
+    for (QWidget* sibling :
+         parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (sibling == this) continue;
+      sibling->setAttribute(Qt::WA_NativeWindow);
+      sibling->raise();
+    }
+  }
+
+ private:
+  class WindowSurface : public engine::gl::Surface {
+   public:
+    explicit WindowSurface(DirectView& view) : view_(view) {}
+    bool makeCurrent() override {
+      return view_.frameWindow_->handle() != nullptr &&
+             view_.context_->makeCurrent(view_.frameWindow_);
+    }
+    uint32_t framebuffer() const override {
+      return view_.context_->context().defaultFramebufferObject();
+    }
+    int width() const override {
+      const QWindow& window = *view_.frameWindow_;
+      return devicePixels(window.width(), window.devicePixelRatio());
+    }
+    int height() const override {
+      const QWindow& window = *view_.frameWindow_;
+      return devicePixels(window.height(), window.devicePixelRatio());
+    }
+    bool isVisible() const override { return view_.frameWindow_->isExposed(); }
+    void present() override {
+      view_.context_->context().swapBuffers(view_.frameWindow_);
+    }
+
+   private:
+    DirectView& view_;
+  };
+
+  WindowSurface surface_;
+  engine::WindowHandle window_;
+  std::unique_ptr<ViewContext> context_;
+  FrameWindow* frameWindow_;  // owned by the container
+  QWidget* container_ = nullptr;
+};
+
+// Frames go straight to the window on 3D hardware, unless the environment
+// says otherwise.
+bool drawsDirectly(ViewContext& context) {
+  const QByteArray forced = qgetenv("HELIOVEX_DIRECT_VIEW");
+  if (forced == "1") return true;
+  if (forced == "0") return false;
+  return context.makeOffscreenCurrent() &&
+         engine::gl::currentContextIsHardware();
+}
 
 }  // namespace
 
 QWidget* makeGlView(QWidget* parent, engine::WindowHandle window) {
-  return new GlView(parent, window);
+  auto context = std::make_unique<ViewContext>();
+  if (drawsDirectly(*context)) {
+    return new DirectView(parent, window, std::move(context));
+  }
+  return new RasterView(parent, window, std::move(context));
 }

@@ -12,6 +12,7 @@
 #include "engine/gl/motion.h"
 #include "engine/gl/renderer.h"
 #include "engine/gl/scene.h"
+#include "engine/gl/surface.h"
 #include "engine/gl/surface_registry.h"
 #include "engine/gl/world_loader.h"
 
@@ -47,6 +48,11 @@ std::string currentRenderer() {
 }
 
 }  // namespace
+
+bool currentContextIsHardware() {
+  const std::string driver = currentRenderer();
+  return !driver.empty() && !isSoftwareRasteriser(driver);
+}
 
 struct GlBackend::State {
   Clock clock;

@@ -35,6 +35,11 @@ class Surface {
   virtual void present() = 0;
 };
 
+// Whether the current context's driver draws on 3D hardware, not with a
+// software rasteriser (the card check's answer), so a view can choose how
+// it shows frames before the engine starts.
+bool currentContextIsHardware();
+
 // STATE_engine_render(window, camera) draws into the surface attached under
 // `window`. The surface must stay alive until it is detached.
 void attach(WindowHandle window, Surface& surface);
