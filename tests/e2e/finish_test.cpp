@@ -1,9 +1,9 @@
 // The window as a careful user reads it, zoomed in: every text of the menu,
-// the info box, the preferences (with the bank angle) and the help panel
-// shown whole at its place, inside its frame, clear of every separator and
-// with nothing drawn over it; every slider with a light tick at each unit,
-// under its handle's centre; the info box's Sun drawn pixel for pixel and
-// its mesh laid over the picture as a see-through overlay.
+// the object selector, the info box, the preferences (with the bank angle) and
+// the help panel shown whole at its place, inside its frame, clear of every
+// separator and with nothing drawn over it; every slider with a light tick at
+// each unit, under its handle's centre; the info box's Sun drawn pixel for
+// pixel and its mesh laid over the picture as a see-through overlay.
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -274,6 +274,27 @@ TEST_F(FinishTest, EveryTextShowsWholeInItsRoomAndEverySliderTicksEveryUnit) {
         {"E-mail: info@heliovex.org", {12, 56}, false}}) {
     expectWholeInItsRoom(
         shot, {label, around(kMenu + at), {11, bold, Backdrop::Picture}}, menu);
+  }
+  // The object selector's items fill three columns of seven rows; each
+  // starts near its cell's left edge, after its indicator.
+  expectWholeInItsRoom(shot,
+                       {"Select object and explore the Solar System",
+                        around(kSelectorCaption, 8),
+                        {}},
+                       {kSelector.adjusted(2, 0, -2, 0), {}});
+  const QRect items = kSelector.adjusted(3, 8, -2, -1);
+  const QStringList objects = {
+      "ALL",    "SUN (facts)", "MERCURY", "VENUS",   "TELLUS",    "Moon",
+      "MARS",   "JUPITER",     "Io",      "Europa",  "Ganymedes", "Callisto",
+      "SATURN", "Rhea",        "Titan",   "Japetus", "URANUS",    "NEPTUNE",
+      "Triton", "PLUTO",       "Charon"};
+  for (int i = 0; i < objects.size(); ++i) {
+    const QSize cell(items.width() / 3, items.height() / 7);
+    const QPoint corner =
+        items.topLeft() + QPoint(i / 7 * cell.width(), i % 7 * cell.height());
+    expectWholeInItsRoom(
+        shot, {objects[i], QRect(corner, QSize(30, cell.height())), {}},
+        {insideFrame(kSelector, 2).adjusted(0, 6, 0, 0), {}});
   }
   const Room inBox{insideFrame(infoBox, 2).adjusted(0, 6, 0, 0), {}};
   expectWholeInItsRoom(shot,
