@@ -16,8 +16,11 @@ QtMessageHandler previousHandler = nullptr;
 void platformStartHandler(QtMsgType type, const QMessageLogContext& context,
                           const QString& message) {
   if (type == QtFatalMsg) {
-    std::fprintf(stderr, "%s (%s)\n", kNeedsADisplay,
-                 message.section('\n', 0, 0).toLocal8Bit().constData());
+    const QByteArray display = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                   ? qgetenv("DISPLAY")
+                                   : qgetenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "%s (the display \"%s\" cannot be reached)\n",
+                 kNeedsADisplay, display.constData());
     std::_Exit(1);
   }
   if (QByteArray(context.category).startsWith("qt.qpa")) return;

@@ -14,8 +14,10 @@ LoadReport::LoadReport()
 void LoadReport::printFailure(const QString& world, std::FILE* err) const {
   QFile log(logPath_);
   QByteArray added;
-  if (log.open(QIODevice::ReadOnly) && log.size() > sizeBefore_ &&
-      log.seek(sizeBefore_)) {
+  // A FIFO or a device of that name would block the read: only a regular
+  // file is opened (the engine writes no other).
+  if (QFileInfo(logPath_).isFile() && log.open(QIODevice::ReadOnly) &&
+      log.size() > sizeBefore_ && log.seek(sizeBefore_)) {
     added = log.readAll().trimmed();
   }
   const QByteArray path = QFile::encodeName(logPath_);
