@@ -4,6 +4,8 @@
 #include <QSurfaceFormat>
 #include <csignal>
 
+#include <malloc.h>  // Required for: mallopt
+
 #include "app/application_start.h"
 #include "app/command_line.h"
 #include "app/form.h"
@@ -26,6 +28,11 @@ int main(int argc, char** argv) {
   format.setProfile(QSurfaceFormat::CoreProfile);
   QSurfaceFormat::setDefaultFormat(format);
 
+  // Large blocks (a world's decoded pictures, freed once the GL holds its
+  // copy) come straight from the system and go back to it when freed,
+  // instead of staying in the heap as the default's rising threshold lets
+  // them.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   // A write past the file size limit fails with EFBIG and is reported as
   // any failed write, instead of ending the program.
   std::signal(SIGXFSZ, SIG_IGN);
