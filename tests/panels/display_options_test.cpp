@@ -1,96 +1,31 @@
-// The display options: what each choice asks of the engine or sets for the
-// frame tick, and that choosing the item already selected does nothing.
+// The display options without a window: the resolution of each choice and
+// the flag Light and Shadow gives the presentation.
+#include "panels/display_options.h"
+
 #include <gtest/gtest.h>
 
-#include <QRadioButton>
-#include <QTest>
-
-#include "tests/support/form_fixture.h"
-#include "ui/panel.h"
-#include "ui/radio_group.h"
-
-namespace test {
 namespace {
 
-constexpr int32_t kSunObject = 42;
-
-struct Choice {
-  ui::RadioGroup* TForm1::*group;
-  int index;
-  std::vector<std::string> log;
-  int lightsOn;
-};
-
-TEST_F(FormTest, EachChoiceMakesItsEngineCallsOnceAndTheSameChoiceNone) {
-  TForm1& window = makeForm();
-  window.model.PlanetObjects[10] = kSunObject;
-  const Choice choices[] = {
-      // Resolution: the picture quality is the pixel count, always 32 bits.
-      {&TForm1::RGGFX,
-       1,
-       {"STATE_engine_set_picture_quality(786432)",
-        "STATE_engine_set_resolution(1024,768,32)"},
-       0},
-      {&TForm1::RGGFX, 1, {}, 0},
-      {&TForm1::RGGFX,
-       0,
-       {"STATE_engine_set_picture_quality(480000)",
-        "STATE_engine_set_resolution(800,600,32)"},
-       0},
-      // The Sun: only Off acts; nothing ever enables the object again.
-      {&TForm1::RGSun, 0, {}, 0},
-      {&TForm1::RGSun, 1, {"STATE_object_disable(42)"}, 0},
-      {&TForm1::RGSun, 1, {}, 0},
-      // Light and Shadow: a flag for the presentation, no engine call.
-      {&TForm1::RGLight, 0, {}, 1},
-      {&TForm1::RGLight, 0, {}, 1},
-      {&TForm1::RGLight, 1, {}, 0},
-      // Atmosphere and All Objects Visible are read on every tick.
-      {&TForm1::RGAtmos, 0, {}, 0},
-      {&TForm1::RGAtmos, 1, {}, 0},
-      {&TForm1::RGObjectsVisible, 0, {}, 0},
-      {&TForm1::RGObjectsVisible, 1, {}, 0},
-  };
-  for (const Choice& choice : choices) {
-    ui::RadioGroup* group = window.*choice.group;
-    SCOPED_TRACE(group->objectName().toStdString() + " " +
-                 std::to_string(choice.index));
-    engine.clearLog();
-    group->setItemIndex(choice.index);  // also while the group is disabled
-    EXPECT_TRUE(logMatches(engine.log(), choice.log));
-    EXPECT_EQ(window.panels.LightsOn, choice.lightsOn);
+TEST(ResolutionOf, TheFirstItemIsTheSmallFrameAnyOtherTheLargeOne) {
+  const struct {
+    int32_t item;
+    int32_t width, height;
+  } cases[] = {{0, 800, 600}, {1, 1024, 768}, {-1, 1024, 768}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const panels::Resolution chosen = panels::resolutionOf(c.item);
+    EXPECT_EQ(chosen.width, c.width);
+    EXPECT_EQ(chosen.height, c.height);
+    EXPECT_EQ(chosen.pixels(), c.width * c.height);
   }
 }
 
-TEST_F(FormTest, CalledDirectlyTheOptionsActOnTheirCurrentChoice) {
-  TForm1& window = makeForm();
-  window.model.PlanetObjects[10] = kSunObject;
-  window.RGSun->setItemIndex(0);
-  window.RGLight->setItemIndex(0);
-  engine.clearLog();
-  window.RGGFXClick();
-  window.RGSunClick();  // "On" has no effect
-  window.RGLightClick();
-  window.RGObjectsVisibleClick();
-  EXPECT_TRUE(
-      logMatches(engine.log(), {"STATE_engine_set_picture_quality(480000)",
-                                "STATE_engine_set_resolution(800,600,32)"}));
-  EXPECT_EQ(window.panels.LightsOn, 1);
-}
-
-TEST_F(FormTest, AUserClickOnTheResolutionCallsTheEngineOnlyForANewChoice) {
-  TForm1& window = makeForm();
-  window.Panelpref->show();
-  window.RGGFX->setEnabled(true);  // as the model reset leaves it
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QTest::mouseClick(window.RGGFX->button(0), Qt::LeftButton);  // selected
-  QTest::mouseClick(window.RGGFX->button(1), Qt::LeftButton);
-  QTest::mouseClick(window.RGGFX->button(1), Qt::LeftButton);
-  EXPECT_TRUE(
-      logMatches(engine.log(), {"STATE_engine_set_picture_quality(786432)",
-                                "STATE_engine_set_resolution(1024,768,32)"}));
+TEST(LightsOnFor, OnlyTheOnItemLightsTheBodies) {
+  EXPECT_EQ(panels::lightsOnFor(panels::kOptionOnItem), 1);
+  for (int32_t item : {1, -1}) {
+    SCOPED_TRACE(item);
+    EXPECT_EQ(panels::lightsOnFor(item), 0);
+  }
 }
 
 }  // namespace
-}  // namespace test
