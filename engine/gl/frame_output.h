@@ -1,6 +1,7 @@
 // Takes a finished frame to its surface: either scaled into the surface's
 // framebuffer (a window's own GL framebuffer: nothing is read back) or read
-// back as pixels for a surface that shows them itself.
+// back as pixels for a surface that shows them itself. It owns the GL
+// objects the scaling needs.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +12,35 @@ namespace engine::gl {
 
 class FrameOutput {
  public:
+  FrameOutput() = default;
+  FrameOutput(const FrameOutput&) = delete;
+  FrameOutput& operator=(const FrameOutput&) = delete;
+
   // Shows the colour of `framebuffer` (`width` x `height`, single-sampled)
   // in the surface, whose context is current.
   void present(uint32_t framebuffer, int width, int height, Surface& surface);
+  // Deletes its GL objects; their context must be current.
+  void release();
+  // Forgets them without deleting: their context is gone.
+  void abandon();
 
  private:
+  // The frame as a texture, which the scaling samples.
+  struct Source {
+    int width = 0, height = 0;
+    uint32_t framebuffer = 0, texture = 0;
+  };
+
   static void readBack(int width, int height, uint32_t* pixels);
-  static void scaleInto(uint32_t target, int width, int height,
-                        int targetWidth, int targetHeight);
+  bool scaleSharply(uint32_t framebuffer, int width, int height,
+                    const Surface& surface);
+  bool ensureProgram();
+  bool ensureSource(int width, int height);
+  void releaseSource();
+
+  uint32_t program_ = 0, vertexArray_ = 0;
+  bool programFailed_ = false;
+  Source source_;
 };
 
 }  // namespace engine::gl

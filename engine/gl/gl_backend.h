@@ -25,8 +25,10 @@ namespace engine::gl {
 //   current itself. Non-zero also when there is nothing to draw (no world,
 //   no such camera, no or a hidden surface, no context yet); 0 only when
 //   OpenGL failed.
-// - Resolution and picture quality cap the frame's pixels; the frame keeps
-//   the window's proportions and is scaled to fill it.
+// - Resolution and picture quality are pixel budgets: the smaller of the
+//   two caps the frame's pixels. The frame keeps the window's proportions;
+//   a window within the budget is drawn at its own size, a larger one from
+//   a smaller frame scaled up to fill it (see FrameSettings::pixelBudget).
 // - Chase type 135 moves a camera along its track towards the track's end,
 //   straight at each point at its speed vector's length in units per
 //   hundredth of a second, softness and elasticity easing it (seconds);

@@ -9,6 +9,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/gl/shader_build.h"
+
 namespace engine::gl {
 
 // What the camera sees of a frame: objects outside it, or smaller than a
@@ -31,22 +33,6 @@ constexpr double kMaxNear = 1e5;
 constexpr double kSmallestPixels = 0.3;
 // The cached sky is drawn afresh once it would be this far off.
 constexpr double kSkyDriftPixels = 0.1;
-
-GLuint compile(GLenum kind, std::initializer_list<const char*> sources) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, GLsizei(sources.size()), sources.begin(), nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::fprintf(stderr, "GL engine: shader does not compile: %s\n", log);
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
 
 GLuint solidTexture(uint8_t value) {
   const uint8_t pixel[4] = {value, value, value, 255};
@@ -155,21 +141,6 @@ int frameSide(int side, double scale) {
 }
 
 }  // namespace
-
-GLuint link(GLuint vertex, GLuint fragment) {
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    std::fprintf(stderr, "GL engine: shader does not link\n");
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
 
 bool Renderer::ensurePrograms() {
   if (programs_[0].name != 0) return true;
@@ -367,6 +338,7 @@ void Renderer::releaseFrameBuffers() {
 void Renderer::release() {
   releaseWorld();
   releaseFrameBuffers();
+  output_.release();
   for (const Program& program : programs_) {
     if (program.name != 0) glDeleteProgram(program.name);
   }
@@ -387,6 +359,7 @@ void Renderer::abandon() {
   worldUploaded_ = false;
   filteringEnhanced_ = -1;
   frame_ = FrameBuffers();
+  output_.abandon();
   forgetSky();
 }
 

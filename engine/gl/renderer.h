@@ -14,8 +14,17 @@
 namespace engine::gl {
 
 struct FrameSettings {
-  // The frame is drawn with at most this many pixels (0: the surface's size)
-  // in the surface's proportions, then scaled to fill the surface.
+  // The pixel budget: the most pixels a frame may have (0: no limit). The
+  // resolution and picture quality options name a size (800 x 600 is a
+  // budget of 480,000 pixels), but a window seldom has that shape, so the
+  // budget counts pixels, not rows and columns: the frame takes the
+  // surface's proportions at the largest size within the budget. A surface
+  // of at most that many pixels gets a frame of its own size, drawn 1:1
+  // and never scaled; a larger one gets a smaller frame, scaled up to fill
+  // it. Into a framebuffer the frame is scaled in OpenGL with a sharp
+  // filter (Catmull-Rom, held within the nearest texels' range, so edges
+  // stay steep and get no halo); a surface that takes pixels gets the
+  // frame at its own size and scales it itself.
   int64_t pixelBudget = 0;
   // Mip-mapped filtered textures, multisampling, atmosphere and soft
   // terminators; off: the cheaper basic path.
