@@ -3,6 +3,7 @@
 // the engine added to error.log during the load, and the log's full path.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdio>
 
@@ -17,7 +18,7 @@ class LoadReport {
   void printFailure(const QString& world, std::FILE* err) const;
 
  private:
-  QString logPath_;
+  QByteArray logPath_;  // the file system's bytes
   qint64 sizeBefore_;
 };
 

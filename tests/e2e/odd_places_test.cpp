@@ -217,6 +217,25 @@ TEST_F(OddFolder, SavesAndRestartsIntoTheChosenWorld) {
                  patience(seconds(20))));
 }
 
+// A world that fails there: its line goes into that folder's error.log, and
+// stderr names the log by the folder's own bytes.
+TEST_F(OddFolder, WritesTheLogOfAFailedWorldThere) {
+  ASSERT_EQ(::unlink((inside + "/Heliovexsmall.wld").c_str()), 0);
+  startInside();
+  ASSERT_TRUE(answerBox(kBoxTitle, "Return")) << "no card box";
+  ASSERT_TRUE(answerBox(kErrorBoxTitle, "Return")) << "no error box";
+  ASSERT_TRUE(program->waitForExit(patience(seconds(20))));
+  EXPECT_EQ(program->exitStatus(), 1);
+  std::ifstream log(inside + "/error.log");
+  std::string line;
+  EXPECT_TRUE(std::getline(log, line));
+  EXPECT_EQ(line, "Heliovexsmall.wld: file: cannot be opened");
+  QFile errors(folder.errorOutputFile());
+  ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(errors.readAll().contains(
+      QByteArray::fromStdString("written in " + inside + "/error.log\n")));
+}
+
 // --- a file size limit ---
 
 // With no byte allowed, the save fails with EFBIG: the program reports it
