@@ -33,7 +33,9 @@ class InfoBoxOfTheWindow : public view::InfoBox {
   }
 
  private:
-  QLabel* pictureOf(int32_t body) const { return form_.*kBodyPictureLabels[body]; }
+  QLabel* pictureOf(int32_t body) const {
+    return form_.*kBodyPictureLabels[body];
+  }
 
   static void pause(QMovie& movie) {
     if (movie.state() == QMovie::Running) movie.setPaused(true);

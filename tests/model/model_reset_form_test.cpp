@@ -19,7 +19,6 @@
 namespace test {
 namespace {
 
-
 // Lines that change every control from its value before the settings.
 const std::vector<std::string> kChangingLines = {
     "0", "1", "1", "1", "0", "0", "-250", "2000", "150", "60", "1", "50", "1"};

@@ -12,7 +12,6 @@
 namespace test {
 namespace {
 
-
 TEST_F(WindowTest, EachSliderWritesItsCaptionAndMakesItsCalls) {
   struct Case {
     const char* what;
