@@ -93,10 +93,14 @@ class WorldBuilder {
     return globe(1.0, form_.sphereSegments, form_.sphereSegments / 2, pole);
   }
 
+  QSize limitOf(const Body& b) const {
+    return std::string(b.node) == "tellus" ? form_.tellusLimit : form_.mapLimit;
+  }
+
   void addBody(const Body& b) {
     Json material = surfaceMaterial(
-        b.node, texture(b.bitmap, maps_.surface(b, form_.mapLimit),
-                        Wrap::kRepeatAround));
+        b.node,
+        texture(b.bitmap, maps_.surface(b, limitOf(b)), Wrap::kRepeatAround));
     if (!b.centre) material = unlit(std::move(material));
     if (std::string(b.node) == "tellus") addCityLights(material);
     Json node = {{"name", b.node},

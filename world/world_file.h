@@ -13,7 +13,8 @@ namespace world {
 struct WorldForm {
   const char* file;          // the world's file name in the runtime folder
   const char* bitmapSuffix;  // added to the name of each of its maps
-  QSize mapLimit;            // no map is larger
+  QSize mapLimit;            // no map is larger, but Tellus's
+  QSize tellusLimit;         // Tellus's map
   // The city lights glow faintly on the night side; half the size of the
   // day map shows them as well.
   QSize nightLightsLimit;
@@ -23,11 +24,14 @@ struct WorldForm {
 
 // The maps' pixels are what a software rasteriser holds in memory, four bytes
 // each: the detailed sky's faces, about as many pixels across as a face of it
-// takes on the screen at 800 x 600, come to 14 MB.
+// takes on the screen at 800 x 600, come to 14 MB. A body framed by the
+// camera shows about as many pixels across its disc as a 1024 x 512 map has
+// around half its equator; each 2048 x 1024 map costs 8 MB, and the
+// program's memory allows one: Tellus's.
 inline constexpr WorldForm kDetailedWorld{
-    "Heliovex.wld", "", {2048, 1024}, {1024, 512}, 128, 768};
+    "Heliovex.wld", "", {1024, 512}, {2048, 1024}, {1024, 512}, 128, 768};
 inline constexpr WorldForm kSmallWorld{
-    "Heliovexsmall.wld", "-small", {512, 256}, {512, 256}, 32, 256};
+    "Heliovexsmall.wld", "-small", {512, 256}, {512, 256}, {512, 256}, 32, 256};
 
 // How far the companions stand out from their planet.
 inline constexpr double kTellusCloudLift = 1.012;

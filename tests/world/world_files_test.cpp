@@ -101,7 +101,7 @@ TEST_P(WorldFileTest, TellusHasAnAtmosphereAndCityLightsOnItsNightSide) {
 
 TEST_P(WorldFileTest, EveryMapIsAFileOfTheBitmapFolderWithinTheWorldsSize) {
   const bool detailed = std::string(GetParam()) == "Heliovex.wld";
-  const QSize limit = detailed ? QSize(4096, 2048) : QSize(512, 256);
+  const QSize limit = detailed ? QSize(2048, 1024) : QSize(512, 256);
   ASSERT_FALSE(world["images"].empty());
   for (const Json& image : world["images"]) {
     const std::string uri = image["uri"];
