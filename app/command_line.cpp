@@ -16,6 +16,8 @@ constexpr char kUsage[] =
     "\n"
     "Qt's own options, such as -platform, -display and -style, are accepted.\n"
     "\n"
+    "Keys: F11 switches between full screen and a window, Escape leaves full\n"
+    "screen, Ctrl+S or Print saves a picture of the view, Ctrl+Q quits.\n"
     "The settings and error.log are kept in the folder the program runs in;\n"
     "the heliovex launcher runs it in $XDG_DATA_HOME/heliovex.\n"
     "See heliovex(1) for more.\n";

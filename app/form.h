@@ -24,10 +24,15 @@
 #include "view/view_state.h"
 
 class QGroupBox;
+class QPointF;
 class QLabel;
 class QMovie;
 class QPushButton;
 class QTimer;
+
+namespace app {
+class LabelNotice;
+}  // namespace app
 
 namespace ui {
 class RadioGroup;
@@ -113,6 +118,24 @@ class TForm1 : public QWidget {
   // uncovers the rest.
   void StartLineReveal();
   void TimerLinesTimer();
+
+  // --- the desktop around the window (app/desktop.cpp, app/view_mouse.cpp,
+  // app/view_picture.cpp) ---
+  // Frameless and maximised over the primary screen, as the program starts.
+  void showFullScreenWindow();
+  // A framed, movable window of 1024 x 768 in the middle of that screen.
+  void showFramedWindow();
+  bool isFullScreenWindow() const;
+  // F11: the one or the other.
+  void toggleFullScreen();
+  // Ctrl+S and Print: the 3D view as a PNG in the user's Pictures folder.
+  void saveViewPicture();
+  // The mouse over the 3D view moves the sliders as a hand on them does:
+  // the wheel the Zoom Scale, a vertical drag the Height of View (from its
+  // position when the drag began), and a click on a body selects it.
+  void zoomByWheel(int notches);
+  void dragHeightOfView(int startPosition, int pixelsUp);
+  void selectBodyAt(const QPointF& fraction);
 
   // --- message boxes, in the program's three forms ---
   // OK, with the application title as caption.
@@ -246,6 +269,9 @@ class TForm1 : public QWidget {
   void buildBankAngle();
   void buildTimers();
   void connectHandlers();
+  void buildDesktop();
+  void buildTabOrder();
+  void showApplicationTitle();
   app::BoxAnswer showBox(const app::MessageBoxRequest& box);
   // Settings (panels/settings_file_form.cpp): the save with its box; false
   // when the file could not be written.
@@ -256,6 +282,7 @@ class TForm1 : public QWidget {
   void onApplicationStateChanged(Qt::ApplicationState state);
 
   app::Services services_;
+  app::LabelNotice* pictureNotice_ = nullptr;
   RandomSource random_;
   bool paintHandlerQueued_ = false;
   bool inPaintHandler_ = false;  // FormPaint is running (maybe in a box)

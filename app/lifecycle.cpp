@@ -36,7 +36,7 @@ TForm1::TForm1(app::Services services)
   setPalette(black);
   setAutoFillBackground(true);
   // Covers the screen also where no window manager maximises it.
-  setGeometry(screen()->availableGeometry());
+  setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
 
   if (services_.view) {
     View = services_.view(this, kViewWindow);
@@ -45,6 +45,7 @@ TForm1::TForm1(app::Services services)
     View->installEventFilter(this);
   }
   buildLayout();
+  buildDesktop();
   connect(
       qApp, &QGuiApplication::applicationStateChanged, this,
       [this](Qt::ApplicationState state) { onApplicationStateChanged(state); });
@@ -139,6 +140,12 @@ void TForm1::FormClose() {
 // --- events ---
 
 bool TForm1::event(QEvent* event) {
+  // The native window is made on showing, and again when F11 changes it.
+  if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) {
+    const bool handled = QWidget::event(event);
+    showApplicationTitle();
+    return handled;
+  }
   if (event->type() == QEvent::WindowActivate && activationFromOutside_) {
     activationFromOutside_ = false;
     runGuarded([this] { FormActivate(); });

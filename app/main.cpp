@@ -51,8 +51,11 @@ int main(int argc, char** argv) {
   app::Services services;
   services.backend = &engine;
   services.view = makeGlView;
+  services.pick = [&engine](int32_t camera, double x, double y) {
+    return engine.objectAt(kViewWindow, camera, x, y);
+  };
   TForm1 window(std::move(services));
-  window.showMaximized();
+  window.showFullScreenWindow();
   window.activateWindow();
   return QApplication::exec();
 }

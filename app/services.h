@@ -50,6 +50,11 @@ class Launcher {
 using ViewFactory =
     std::function<QWidget*(QWidget* parent, engine::WindowHandle window)>;
 
+// The engine object that the 3D view shows at (x, y), in fractions of the
+// view's width and height from its top left, as `camera` sees the scene; 0
+// for none.
+using Picker = std::function<int32_t(int32_t camera, double x, double y)>;
+
 struct Services {
   // Installed for the window's life when given; otherwise the caller
   // installs one.
@@ -63,6 +68,8 @@ struct Services {
   std::function<void(int exitCode)> terminate;
   // Empty: the window has no 3D view (as in the window's own tests).
   ViewFactory view;
+  // Empty: a click on the view picks nothing.
+  Picker pick;
 };
 
 // The defaults: the system clock, generator, Qt message boxes, a detached

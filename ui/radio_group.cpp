@@ -1,6 +1,7 @@
 #include "ui/radio_group.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QPainter>
 #include <QRadioButton>
@@ -56,6 +57,7 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& caption,
     // the face it would inherit from its parents.
     button->setFont(font());
     group_->addButton(button, i);
+    button->installEventFilter(this);
     grid_->addWidget(button, i % rows, i / rows);
     buttons_.push_back(button);
   }
@@ -76,6 +78,17 @@ void RadioGroup::raiseFrameBottom(int pixels) {
   QMargins margins = grid_->contentsMargins();
   margins.setBottom(kItemsBottomMargin + pixels);
   grid_->setContentsMargins(margins);
+}
+
+bool RadioGroup::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && index_ >= 0 &&
+      watched != buttons_[index_]) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+      buttons_[index_]->setFocus(reason);
+    }
+  }
+  return QGroupBox::eventFilter(watched, event);
 }
 
 void RadioGroup::setClickHandler(std::function<void()> handler) {

@@ -41,6 +41,9 @@ class RadioGroup : public QGroupBox {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Tab into the group lands on the chosen item, as in other toolkits;
+  // the arrows then move the choice.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void userClicked(int id);

@@ -32,4 +32,11 @@ ObjectItemEffect RGobjClick(int32_t item, const ViewState& view) {
           .SelectedBody = kObjectItems[item].Body};
 }
 
+int32_t itemOfBody(int32_t body) {
+  for (int32_t item = kSunFactsItem; item < kObjectItemCount; ++item) {
+    if (kItemBodies[item] == body) return item;
+  }
+  return -1;
+}
+
 }  // namespace view

@@ -34,4 +34,7 @@ struct ObjectItemEffect {
 
 ObjectItemEffect RGobjClick(int32_t item, const ViewState& view);
 
+// The item that selects `body` ("SUN (facts)" for the Sun); -1 for none.
+int32_t itemOfBody(int32_t body);
+
 }  // namespace view

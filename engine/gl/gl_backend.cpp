@@ -10,6 +10,7 @@
 #include "engine/gl/error_log.h"
 #include "engine/gl/headless_surface.h"
 #include "engine/gl/motion.h"
+#include "engine/gl/picking.h"
 #include "engine/gl/renderer.h"
 #include "engine/gl/scene.h"
 #include "engine/gl/surface.h"
@@ -398,6 +399,19 @@ int32_t GlBackend::trackCreate(const char*, int32_t, double* pointsXyz,
                                int32_t pointCount) {
   const int32_t id = state_->scene.createTrack(pointsXyz, pointCount);
   return id > 0 ? id : 0;
+}
+
+int32_t GlBackend::objectAt(WindowHandle window, int32_t camera, double x,
+                            double y) {
+  const State& s = *state_;
+  const Attachment target = attachment(window);
+  if (!s.loaded || item(s.scene.cameras, camera) == nullptr ||
+      target.surface == nullptr || target.surface->height() <= 0) {
+    return 0;
+  }
+  const double aspect =
+      double(target.surface->width()) / target.surface->height();
+  return pickObject(s.scene, camera - 1, aspect, x, y) + 1;
 }
 
 }  // namespace engine::gl

@@ -107,6 +107,12 @@ class GlBackend : public Backend {
   int32_t trackCreate(const char* name, int32_t flags, double* pointsXyz,
                       int32_t pointCount) override;
 
+  // Beyond the program's engine calls: the handle of the object that the
+  // surface attached under `window` shows at (x, y), in fractions of its
+  // width and height from the top left, as `camera` sees the scene; 0 for
+  // none (see picking.h).
+  int32_t objectAt(WindowHandle window, int32_t camera, double x, double y);
+
  private:
   std::optional<std::string> missingRequiredName();
 

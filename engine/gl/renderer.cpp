@@ -78,20 +78,6 @@ glm::mat4 reversedProjection(double fovY, double aspect, double near) {
 }
 
 // The field of view spans the frame's wider side.
-double verticalFieldOfView(double degrees, double aspect) {
-  const double wide = glm::radians(std::clamp(degrees, 0.5, 170.0));
-  if (aspect <= 1) return wide;
-  return 2 * std::atan(std::tan(wide / 2) / aspect);
-}
-
-glm::dmat4 viewOf(const SceneCamera& camera) {
-  const glm::dquat roll =
-      glm::angleAxis(glm::radians(camera.bankDegrees), glm::dvec3(0, 0, -1));
-  const glm::dmat4 rotation = glm::mat4_cast(camera.orientation * roll);
-  return glm::transpose(rotation) *
-         glm::translate(glm::dmat4(1.0), -camera.location);
-}
-
 // Whether a sphere at `centre` (view space, looking along -z) shows in the
 // frame by at least a part of a pixel.
 bool inSight(const Sight& sight, const glm::dvec3& centre, double radius) {

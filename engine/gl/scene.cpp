@@ -3,6 +3,7 @@
 #include <strings.h>  // Required for: strcasecmp
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine::gl {
@@ -37,6 +38,20 @@ glm::dquat lookAt(const glm::dvec3& from, const glm::dvec3& to) {
   const glm::dvec3 right = glm::normalize(glm::cross(forward, up));
   const glm::dvec3 trueUp = glm::cross(right, forward);
   return glm::normalize(glm::quat_cast(glm::dmat3(right, trueUp, -forward)));
+}
+
+double verticalFieldOfView(double degrees, double aspect) {
+  const double wide = glm::radians(std::clamp(degrees, 0.5, 170.0));
+  if (aspect <= 1) return wide;
+  return 2 * std::atan(std::tan(wide / 2) / aspect);
+}
+
+glm::dmat4 viewOf(const SceneCamera& camera) {
+  const glm::dquat roll =
+      glm::angleAxis(glm::radians(camera.bankDegrees), glm::dvec3(0, 0, -1));
+  const glm::dmat4 rotation = glm::mat4_cast(camera.orientation * roll);
+  return glm::transpose(rotation) *
+         glm::translate(glm::dmat4(1.0), -camera.location);
 }
 
 void Scene::reset(const World* newWorld) {

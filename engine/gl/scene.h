@@ -98,4 +98,10 @@ struct Scene {
 // The orientation of a camera at `from` looking at `to`, up being +z.
 glm::dquat lookAt(const glm::dvec3& from, const glm::dvec3& to);
 
+// The field of view from top to bottom of a frame `aspect` times as wide as
+// high, for a zoom of `degrees` across its wider side (0.5 to 170).
+double verticalFieldOfView(double degrees, double aspect);
+// World to view space for the camera (looking along -z), bank included.
+glm::dmat4 viewOf(const SceneCamera& camera);
+
 }  // namespace engine::gl

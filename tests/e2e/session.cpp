@@ -49,15 +49,26 @@ void Session::startAndAnswerTheCardBox() {
   answerTheCardBox();
 }
 
+std::vector<Window> Session::mainWindows() const {
+  std::vector<Window> found = display.windows(kMainTitle);
+  std::erase_if(found, [](const Window& w) { return !isMainWindow(w); });
+  return found;
+}
+
 bool Session::answerBox(const char* title, const QString& keys) {
+  const auto boxesNow = [&] {
+    std::vector<Window> found = display.windows(title);
+    std::erase_if(found, isMainWindow);
+    return found;
+  };
   std::vector<Window> boxes;
-  if (!eventually([&] { return !(boxes = display.windows(title)).empty(); },
+  if (!eventually([&] { return !(boxes = boxesNow()).empty(); },
                   patience(seconds(30)))) {
     return false;
   }
   const QString box = boxes.front().id;
   const auto gone = [&] {
-    for (const Window& w : display.windows(title)) {
+    for (const Window& w : boxesNow()) {
       if (w.id == box) return false;
     }
     return true;
@@ -74,7 +85,7 @@ bool Session::answerBox(const char* title, const QString& keys) {
 bool Session::waitUntilRunning() {
   return waitForScreen(
       [&](const QImage& shot) {
-        return !display.windows(kRunningTitle).empty() && viewIsDrawn(shot);
+        return !mainWindows().empty() && viewIsDrawn(shot);
       },
       patience(seconds(60)));
 }

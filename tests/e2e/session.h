@@ -15,15 +15,19 @@
 
 namespace e2e {
 
-// Window titles, as xdotool patterns. They match the X property WM_NAME,
-// where Qt keeps the title as the program gives it (the title shown adds
-// " — Heliovex 3.7" to any other).
-// The program's plain and question boxes:
+// Window titles, as xdotool patterns. They match the X property WM_NAME.
+// The main window and the program's plain and question boxes all carry the
+// application title; the main window is told apart by its size.
 inline constexpr char kBoxTitle[] = "^Heliovex 3\\.7$";
-// The window once the model reset has run (it writes the title "1"):
-inline constexpr char kRunningTitle[] = "^1$";
+inline constexpr char kMainTitle[] = "^Heliovex 3\\.7$";
 // The error box:
 inline constexpr char kErrorBoxTitle[] = "^Error$";
+
+// The main window is a screen wide, or the framed window's 1024 pixels; no
+// box is half as wide.
+inline bool isMainWindow(const Window& window) {
+  return window.geometry.width() >= 1000;
+}
 
 class Session : public ::testing::Test {
  protected:
@@ -46,6 +50,8 @@ class Session : public ::testing::Test {
   // Clicks Quit; the program must end with exit status 0, and no sanitizer
   // may have reported anything.
   void quit();
+  // The program's main window, when it is shown.
+  std::vector<Window> mainWindows() const;
   // Whether the program's standard error holds a sanitizer's report.
   bool sanitizerReported() const;
 

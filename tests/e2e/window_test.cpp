@@ -39,7 +39,7 @@ class WindowTest : public Session {};
 
 TEST_F(WindowTest, ShowsItsPanelsAndTakesTheUserToJupiter) {
   ASSERT_NO_FATAL_FAILURE(startAndAnswerTheCardBox());
-  const std::vector<Window> windows = display.windows(kRunningTitle);
+  const std::vector<Window> windows = mainWindows();
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows.front().geometry, QRect(0, 0, 1280, 1024));
 

@@ -1,6 +1,7 @@
 #include "tests/e2e/x_display.h"
 
 #include <QRegularExpression>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "tests/e2e/patience.h"
@@ -106,6 +107,34 @@ void XDisplay::click(QPoint at) const {
   // for a motion that never comes when the pointer is there already.)
   run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()),
                   "click", "1"});
+}
+
+void XDisplay::turnWheel(QPoint at, int notches) const {
+  QStringList arguments = {"mousemove", QString::number(at.x()),
+                           QString::number(at.y())};
+  for (int i = 0; i < std::abs(notches); ++i) {
+    arguments << "click" << (notches > 0 ? "4" : "5");
+  }
+  run("xdotool", arguments);
+}
+
+void XDisplay::drag(QPoint from, QPoint to) const {
+  // In steps, as a hand moves, each one an event of its own.
+  QStringList arguments = {"mousemove", QString::number(from.x()),
+                           QString::number(from.y()), "mousedown", "1"};
+  for (int step = 1; step <= 5; ++step) {
+    const QPoint at = from + (to - from) * step / 5;
+    arguments << "mousemove" << QString::number(at.x())
+              << QString::number(at.y()) << "sleep"
+              << "0.05";
+  }
+  arguments << "mouseup"
+            << "1";
+  run("xdotool", arguments);
+}
+
+QString XDisplay::property(const Window& window, const QString& name) const {
+  return QString::fromUtf8(run("xprop", {"-id", window.id, name})).trimmed();
 }
 
 void XDisplay::pressKeys(const Window& window, const QString& keys) const {

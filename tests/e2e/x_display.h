@@ -39,6 +39,12 @@ class XDisplay {
   std::vector<Window> windows(const QString& titlePattern) const;
 
   void click(QPoint at) const;
+  // Turns the wheel at `at`: notches away from the user above 0.
+  void turnWheel(QPoint at, int notches) const;
+  // Presses the left button at `from`, moves to `to` and lets go there.
+  void drag(QPoint from, QPoint to) const;
+  // The value of a property of `window` as xprop prints it ("NAME = ...").
+  QString property(const Window& window, const QString& name) const;
   // Gives `window` the keyboard, then presses `keys` (xdotool key names,
   // such as "Return" or "n").
   void pressKeys(const Window& window, const QString& keys) const;

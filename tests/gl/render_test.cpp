@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "engine/gl/gl_backend.h"
 #include "engine/gl/headless_surface.h"
@@ -501,3 +502,95 @@ TEST_F(RenderTest, TheCardCheckTellsASoftwareRasteriserFromHardware) {
 }
 
 }  // namespace
+
+// Whether the pixels two steps around (x, y) have its colour.
+bool evenAround(const Frame& frame, int x, int y) {
+  for (int dy = -2; dy <= 2; dy += 2) {
+    for (int dx = -2; dx <= 2; dx += 2) {
+      const int nx = std::clamp(x + dx, 0, kWidth - 1);
+      const int ny = std::clamp(y + dy, 0, kHeight - 1);
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(frame.at(nx, ny)[c] - frame.at(x, y)[c]) > 8) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// What the view shows under the pointer is what a click picks: over a grid
+// of points, the picked object's colour is the colour drawn there.
+TEST(PickTest, PicksWhatTheFrameShowsAtEachPoint) {
+  HeadlessSurface surface{kWidth, kHeight};
+  ASSERT_TRUE(surface.valid()) << surface.error();
+  engine::gl::attach(kWindow, surface);
+  test::TempFolder folder;
+  double now = 0;
+  GlBackend engine{[&] { return now; }};
+  TestWorld world;
+  world.body({.name = "planet", .radius = 1, .color = {1, 0, 0}, .unlit = true})
+      .body({.name = "ring",
+             .radius = 1,
+             .color = {0, 0, 1},
+             .unlit = true,
+             .ring = true})
+      .body({.name = "behind",
+             .location = {0, 12, 1},
+             .radius = 3,
+             .color = {0, 1, 0},
+             .unlit = true})
+      .body({.name = "hidden", .location = {0, -1, 0.6}, .radius = 0.3})
+      .body({.name = "sky",
+             .radius = 500,
+             .color = {0.3f, 0.3f, 0.3f},
+             .unlit = true,
+             .background = true})
+      .body({.name = "glow",
+             .radius = 2,
+             .color = {1, 1, 1},
+             .unlit = true,
+             .billboard = true})
+      .camera("camera", {0, -6, 2.5});
+  world.write(folder.path());
+  ASSERT_EQ(engine.loadWorld("world.wld", "", "Bitmaps", 0), 0);
+  const int32_t camera = engine.cameraGetUsingName("camera");
+  engine.cameraSetLocation(camera, 0, -6, 2.5);
+  engine.cameraPointAt(camera, 0, 0, 0);
+  engine.cameraSetZoom(camera, 60);
+  engine.objectDisable(engine.objectGetObjectUsingName("hidden"));
+  engine.objectDisable(engine.objectGetObjectUsingName("glow"));
+  ASSERT_EQ(engine.render(kWindow, camera), 1);
+  const Frame seen{surface.readPixels()};
+
+  const std::map<int32_t, std::array<int, 3>> colourOf = {
+      {0, {77, 77, 77}},  // only the sky
+      {engine.objectGetObjectUsingName("planet"), {255, 0, 0}},
+      {engine.objectGetObjectUsingName("ring"), {0, 0, 255}},
+      {engine.objectGetObjectUsingName("behind"), {0, 255, 0}},
+  };
+  std::map<int32_t, int> picks;
+  for (int y = 2; y < kHeight; y += 5) {
+    for (int x = 2; x < kWidth; x += 5) {
+      const int32_t picked = engine.objectAt(
+          kWindow, camera, (x + 0.5) / kWidth, (y + 0.5) / kHeight);
+      ASSERT_TRUE(colourOf.contains(picked)) << "picked " << picked;
+      ++picks[picked];
+      // Near an outline the drawn mesh may be a coarser one than the
+      // picked; a mistaken pick inside an area of one colour is off by a
+      // whole colour.
+      if (!evenAround(seen, x, y)) continue;
+      const auto drawn = seen.at(x, y);
+      const auto expected = colourOf.at(picked);
+      int off = 0;
+      for (int c = 0; c < 3; ++c) {
+        off = std::max(off, std::abs(drawn[c] - expected[c]));
+      }
+      EXPECT_LT(off, 40) << "at " << x << "," << y << " picked " << picked;
+    }
+  }
+  // Each of them is seen somewhere.
+  EXPECT_EQ(picks.size(), colourOf.size());
+  // Off the frame, or without a surface, nothing is picked.
+  EXPECT_EQ(engine.objectAt(kWindow + 1, camera, 0.5, 0.5), 0);
+  EXPECT_EQ(engine.objectAt(kWindow, 0, 0.5, 0.5), 0);
+  engine::gl::detach(kWindow);
+}

@@ -16,6 +16,7 @@ TForm1& FormTest::makeForm() {
   services.boxes = boxes;
   services.launcher = launcher;
   services.terminate = [this](int code) { exitCodes.push_back(code); };
+  services.pick = pick;
   form.reset();  // one window at a time, as in the program
   form = std::make_unique<TForm1>(std::move(services));
   return *form;

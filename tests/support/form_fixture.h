@@ -55,6 +55,7 @@ class FormTest : public ::testing::Test {
   std::shared_ptr<FakeBoxes> boxes = std::make_shared<FakeBoxes>();
   std::shared_ptr<FakeLauncher> launcher = std::make_shared<FakeLauncher>();
   std::vector<int> exitCodes;  // each request to end the program
+  app::Picker pick;            // what a click on the view finds
   std::unique_ptr<TForm1> form;
 
  private:

@@ -33,7 +33,10 @@ TEST(RGobjClick, EachItemSelectsItsBodyAndLeavesTheTour) {
     EXPECT_EQ(effect.SelectedBody, c.body);
     // Only "SUN (facts)" puts the Sun option on "On".
     EXPECT_EQ(effect.TurnsSunOptionOn, c.item == view::kSunFactsItem);
+    // A click on the body in the view chooses this item.
+    EXPECT_EQ(view::itemOfBody(c.body), c.item);
   }
+  EXPECT_EQ(view::itemOfBody(20), -1);
 }
 
 TEST(RGobjClick, AllStartsTheTourFromTheBodyShownOrFromMercury) {
