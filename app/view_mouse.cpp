@@ -8,6 +8,7 @@
 
 #include "app/form.h"
 #include "engine/state3d.h"
+#include "model/catalogue.h"  // the body indices
 #include "model/model_state.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"
@@ -27,7 +28,10 @@ struct Companion {
   int32_t body;
 };
 constexpr Companion kCompanions[] = {
-    {"Satring", 7}, {"TellusCloud", 3}, {"MarsCloud", 4}, {"VenusCloud", 2}};
+    {"Satring", kSaturn},
+    {"TellusCloud", kTellus},
+    {"MarsCloud", kMars},
+    {"VenusCloud", kVenus}};
 
 }  // namespace
 

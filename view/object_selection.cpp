@@ -34,7 +34,7 @@ ObjectItemEffect RGobjClick(int32_t item, const ViewState& view) {
 
 int32_t itemOfBody(int32_t body) {
   for (int32_t item = kSunFactsItem; item < kObjectItemCount; ++item) {
-    if (kItemBodies[item] == body) return item;
+    if (kObjectItems[item].Body == body) return item;
   }
   return -1;
 }
