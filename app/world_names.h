@@ -3,18 +3,25 @@
 // at its load instead of showing a black or incomplete view.
 #pragma once
 
+#include <algorithm>
 #include <array>
+
+#include "model/catalogue.h"
+#include "view/presentation.h"
 
 namespace app {
 
-inline constexpr std::array<const char*, 24> kWorldObjects = {
-    "bigsun",  "mercury",     "venus",      "tellus",    "mars",
-    "moon",    "jupiter",     "saturn",     "uranus",    "neptune",
-    "pluto",   "iomoon",      "europa",     "ganymedes", "callisto",
-    "rhea",    "titan",       "japetus",    "triton",    "charon",
-    "Satring", "TellusCloud", "VenusCloud", "MarsCloud"};
-inline constexpr std::array<const char*, 5> kWorldLights = {
-    "NewLight1", "NewLight2", "NewLight3", "NewLight4", "NewLight5"};
+// The bodies' objects of the catalogue and their companions.
+inline constexpr auto kWorldObjects = [] {
+  std::array<const char*, kBodyCount + kCompanionObjects.size()> names{};
+  for (int body = 0; body < kBodyCount; ++body) {
+    names[body] = kCatalogue[body].objectName;
+  }
+  std::copy(kCompanionObjects.begin(), kCompanionObjects.end(),
+            names.begin() + kBodyCount);
+  return names;
+}();
+inline constexpr auto kWorldLights = view::kLights;
 inline constexpr std::array<const char*, 1> kWorldCameras = {"camera"};
 
 }  // namespace app

@@ -106,6 +106,11 @@ inline constexpr std::array<BodyPicture, kBodyCount> kBodyPictures = {{
     {"triton", "triton.png"},     {"charon", "charon.png"},
 }};
 
+// The objects that go with the bodies: Saturn's ring and the three cloud
+// layers, shown or hidden with the bodies.
+inline constexpr std::array<const char*, 4> kCompanionObjects = {
+    "Satring", "TellusCloud", "MarsCloud", "VenusCloud"};
+
 constexpr double speedFactorOf(int body, SpeedTable table) {
   const BodyInfo& info = kCatalogue[body];
   return table == SpeedTable::Reset ? info.resetSpeedFactor

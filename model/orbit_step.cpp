@@ -55,16 +55,6 @@ constexpr std::array<Placement, 20> kPlacements = {{
     {kCharon, kTrunc, kTrunc},
 }};
 
-double orbitRadius(const ModelState& model, int body) {
-  const BodyInfo& info = kCatalogue[body];
-  double radius = model.OrbitScale * info.distanceFactor;
-  if (info.centre != kSun) {
-    radius += model.orbitOf(info.centre).Size / 3;
-    if (info.ownSizeInRadius) radius += model.orbitOf(body).Size;
-  }
-  return radius;
-}
-
 void setRadii(ModelState& model) {
   for (int body = 1; body < kBodyCount; ++body) {
     BodyOrbit& orbit = model.orbitOf(body);
@@ -107,6 +97,16 @@ void placeObjects(const ModelState& model) {
 }
 
 }  // namespace
+
+double orbitRadius(const ModelState& model, int body) {
+  const BodyInfo& info = kCatalogue[body];
+  double radius = model.OrbitScale * info.distanceFactor;
+  if (info.centre != kSun) {
+    radius += model.orbitOf(info.centre).Size / 3;
+    if (info.ownSizeInRadius) radius += model.orbitOf(body).Size;
+  }
+  return radius;
+}
 
 void stepOrbits(ModelState& model) {
   setRadii(model);

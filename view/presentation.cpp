@@ -74,15 +74,10 @@ const std::array<BodyScene, kBodyCount> kScenes = {{
     {kPlutoSystem, nullptr, body(kPluto), body(kCharon)},
 }};
 
-constexpr std::array<const char*, 5> kLights = {
-    "NewLight1", "NewLight2", "NewLight3", "NewLight4", "NewLight5"};
 constexpr const char* kBodyLight = kLights[0];
 constexpr const char* kCompanionLight = kLights[1];
 constexpr const char* kCloudLight = kLights[2];
 
-// The companions that All Objects Visible shows or hides with the bodies.
-constexpr std::array<const char*, 4> kCompanions = {"Satring", "TellusCloud",
-                                                    "MarsCloud", "VenusCloud"};
 
 // The flag of STATE_light_disable.
 constexpr int32_t kLightOff = 1;
@@ -111,7 +106,7 @@ void showWholeSystem(const ModelState& model, bool shown) {
   const auto apply = shown ? STATE_object_enable : STATE_object_disable;
   for (int k = 0; k < 10; ++k) apply(model.PlanetObjects[k]);
   for (int32_t moon : model.MoonObjects) apply(moon);
-  for (const char* name : kCompanions) {
+  for (const char* name : kCompanionObjects) {
     apply(STATE_object_get_object_using_name(name));
   }
 }

@@ -3,6 +3,7 @@
 // description. Applied afresh on every pass of the frame tick.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +21,10 @@ struct BodyInfo {
 };
 
 const BodyInfo& bodyInfo(int32_t body);
+
+// The world's lights, all switched off before each presentation.
+inline constexpr std::array<const char*, 5> kLights = {
+    "NewLight1", "NewLight2", "NewLight3", "NewLight4", "NewLight5"};
 
 // The window's side of the info box.
 class InfoBox {
