@@ -78,7 +78,6 @@ constexpr const char* kBodyLight = kLights[0];
 constexpr const char* kCompanionLight = kLights[1];
 constexpr const char* kCloudLight = kLights[2];
 
-
 // The flag of STATE_light_disable.
 constexpr int32_t kLightOff = 1;
 constexpr int32_t kLightOn = 0;
