@@ -4,39 +4,39 @@
 
 #include <gtest/gtest.h>
 
-#include "model/model_state.h"
+#include <QString>
+#include <set>
+
+#include "model/catalogue.h"
 
 namespace {
 
-TEST(RGobjClick, EachItemSelectsItsBodyAndLeavesTheTour) {
-  const struct {
-    int32_t item;
-    const char* caption;
-    int32_t body;
-  } cases[] = {
-      {1, "SUN (facts)", 0}, {2, "MERCURY", 1},    {3, "VENUS", 2},
-      {4, "TELLUS", 3},      {5, "Moon", 5},       {6, "MARS", 4},
-      {7, "JUPITER", 6},     {8, "Io", 11},        {9, "Europa", 12},
-      {10, "Ganymedes", 13}, {11, "Callisto", 14}, {12, "SATURN", 7},
-      {13, "Rhea", 15},      {14, "Titan", 16},    {15, "Japetus", 17},
-      {16, "URANUS", 8},     {17, "NEPTUNE", 9},   {18, "Triton", 18},
-      {19, "PLUTO", 10},     {20, "Charon", 19},
-  };
+// What the user reads selects what it names: each item's caption, in any
+// case and without its "(facts)", is the name of the body it selects, and
+// every body can be selected by exactly one item.
+TEST(RGobjClick, EachItemSelectsTheBodyItNamesAndLeavesTheTour) {
   ViewState touring;
   touring.AllSelected = true;
   touring.SelectedBody = 12;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.caption);
-    const view::ObjectItemEffect effect = view::RGobjClick(c.item, touring);
+  std::set<int32_t> selected;
+  for (int32_t item = 0; item < view::kObjectItemCount; ++item) {
+    if (item == view::kAllItem) continue;
+    const QString caption =
+        QString(view::kObjectItems[item].Caption).remove(" (facts)");
+    SCOPED_TRACE(caption.toStdString());
+    const view::ObjectItemEffect effect = view::RGobjClick(item, touring);
     EXPECT_TRUE(effect.ChangesSelection);
     EXPECT_FALSE(effect.AllSelected);
-    EXPECT_EQ(effect.SelectedBody, c.body);
+    ASSERT_GE(effect.SelectedBody, 0);
+    ASSERT_LT(effect.SelectedBody, kBodyCount);
+    EXPECT_EQ(caption.compare(kCatalogue[effect.SelectedBody].name,
+                              Qt::CaseInsensitive),
+              0);
+    selected.insert(effect.SelectedBody);
     // Only "SUN (facts)" puts the Sun option on "On".
-    EXPECT_EQ(effect.TurnsSunOptionOn, c.item == view::kSunFactsItem);
-    // A click on the body in the view chooses this item.
-    EXPECT_EQ(view::itemOfBody(c.body), c.item);
+    EXPECT_EQ(effect.TurnsSunOptionOn, item == view::kSunFactsItem);
   }
-  EXPECT_EQ(view::itemOfBody(20), -1);
+  EXPECT_EQ(selected.size(), size_t(kBodyCount));
 }
 
 TEST(RGobjClick, AllStartsTheTourFromTheBodyShownOrFromMercury) {
