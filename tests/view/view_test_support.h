@@ -11,36 +11,24 @@
 #include <string_view>
 #include <vector>
 
-#include "model/model_state.h"
+#include "model/catalogue.h"
 #include "tests/support/recording_backend.h"
+#include "view/presentation.h"  // kLights
 
 namespace viewtest {
 
 constexpr double kPlaneZ = 1000000;
 
-constexpr std::array<const char*, 11> kPlanetNames = {
-    "mercury", "venus",  "tellus",  "mars",  "moon",  "jupiter",
-    "saturn",  "uranus", "neptune", "pluto", "bigsun"};
-constexpr std::array<const char*, 9> kMoonNames = {
-    "iomoon", "europa",  "ganymedes", "callisto", "rhea",
-    "titan",  "japetus", "triton",    "charon"};
-
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
-    for (size_t k = 0; k < kPlanetNames.size(); ++k) {
-      model.PlanetObjects[k] = recorder.handleOf(kPlanetNames[k]);
-    }
-    for (size_t k = 0; k < kMoonNames.size(); ++k) {
-      model.MoonObjects[k] = recorder.handleOf(kMoonNames[k]);
+    for (int body : kObjectFetchOrder) {
+      model.objectOf(body) = recorder.handleOf(kCatalogue[body].objectName);
     }
     // Lights and companions in the order a presentation first asks for
     // them, so their handles read the same in every test: 21..29.
-    for (const char* name :
-         {"NewLight1", "NewLight2", "NewLight3", "NewLight4", "NewLight5",
-          "Satring", "TellusCloud", "MarsCloud", "VenusCloud"}) {
-      recorder.handleOf(name);
-    }
+    for (const char* light : view::kLights) recorder.handleOf(light);
+    for (const char* name : kCompanionObjects) recorder.handleOf(name);
     model.OrbitPlaneZ = kPlaneZ;
     model.BodyMax = 19;
   }
