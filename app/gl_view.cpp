@@ -140,25 +140,35 @@ class DirectView : public QWidget {
         window_(window),
         context_(std::move(context)),
         frameWindow_(new FrameWindow(context_->context().format())) {
-    // Native before the frame window goes in, so that window lies within
-    // the view's own and the view gets the input it lets through.
+    // The view and the container native before the frame window goes in,
+    // so that window lies within the view's own: it cannot come over the
+    // panels, and the view gets the input it lets through.
     setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     container_ = QWidget::createWindowContainer(frameWindow_, this);
+    container_->setAttribute(Qt::WA_NativeWindow);
     engine::gl::attach(window_, surface_);
   }
   ~DirectView() override { engine::gl::detach(window_); }
 
  protected:
   void resizeEvent(QResizeEvent*) override { container_->setGeometry(rect()); }
-  // A native window covers whatever its parent paints itself, so the
-  // panels over the view become native windows too, stacked above it.
-  void showEvent(QShowEvent*) override {
-    for (QWidget* sibling :
-         parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (sibling == this) continue;
-      sibling->setAttribute(Qt::WA_NativeWindow);
-      sibling->raise();
+  // On the screen the frame window covers the view; a grab of the view
+  // (a picture of it saved) paints the last frame.
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    engine::gl::ShownFrame shown = engine::gl::readShownFrame(surface_);
+    if (shown.pixels.empty()) {
+      painter.fillRect(rect(), Qt::black);
+      return;
     }
+    const QImage frame(reinterpret_cast<const uchar*>(shown.pixels.data()),
+                       shown.width, shown.height, QImage::Format_RGB32);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The frame's rows run from the bottom up.
+    painter.translate(0, height());
+    painter.scale(1, -1);
+    painter.drawImage(rect(), frame);
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/gl/shader_build.h"
 
@@ -56,10 +57,72 @@ void main() {
 }
 )";
 
+// Reads the colour of the bound read framebuffer: 32-bit words 0xAARRGGBB,
+// the bottom row first.
+void readBack(int width, int height, uint32_t* pixels) {
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+               pixels);
+}
+
+// The frame buffer each surface's last frame is in, until the next frame
+// or until its renderer lets its objects go. A program has a view or two.
+struct Shown {
+  const Surface* surface;
+  const FrameOutput* output;
+  uint32_t framebuffer;
+  int width, height;
+};
+constexpr int kMaxShown = 8;
+Shown shownFrames[kMaxShown] = {};
+
+Shown* shownIn(const Surface* surface) {
+  for (Shown& shown : shownFrames) {
+    if (shown.surface == surface) return &shown;
+  }
+  return nullptr;
+}
+
+void remember(const Surface& surface, const FrameOutput& output,
+              uint32_t framebuffer, int width, int height) {
+  Shown* slot = shownIn(&surface);
+  if (slot == nullptr) slot = shownIn(nullptr);
+  if (slot != nullptr) *slot = {&surface, &output, framebuffer, width, height};
+}
+
+void forgetFramesOf(const FrameOutput& output) {
+  for (Shown& shown : shownFrames) {
+    if (shown.output == &output) shown = Shown();
+  }
+}
+
 }  // namespace
 
+FrameOutput::~FrameOutput() { forgetFramesOf(*this); }
+
+void forgetShownFrame(const Surface& surface) {
+  if (Shown* shown = shownIn(&surface)) *shown = Shown();
+}
+
+ShownFrame readShownFrame(Surface& surface) {
+  const Shown* shown = shownIn(&surface);
+  if (shown == nullptr || !surface.makeCurrent()) return {};
+  ShownFrame frame{shown->width, shown->height,
+                   std::vector<uint32_t>(size_t(shown->width) * shown->height)};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->framebuffer);
+  readBack(frame.width, frame.height, frame.pixels.data());
+  return frame;
+}
+
+// On a software rasteriser every pixel OpenGL touches costs as much as a
+// shaded one: scaling the frame to a 1280 x 1024 window there took more
+// processor time than the whole rest of the frame, and even a flip to put
+// the top row first cost a tenth of it. So a surface that takes pixels gets
+// the frame as it is and scales it with its own, far cheaper, code.
 void FrameOutput::present(uint32_t framebuffer, int width, int height,
                           Surface& surface) {
+  remember(surface, *this, framebuffer, width, height);
   if (uint32_t* pixels = surface.framePixels(width, height)) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     readBack(width, height, pixels);
@@ -73,18 +136,6 @@ void FrameOutput::present(uint32_t framebuffer, int width, int height,
   glBlitFramebuffer(0, 0, width, height, 0, 0, surface.width(),
                     surface.height(), GL_COLOR_BUFFER_BIT,
                     sameSize ? GL_NEAREST : GL_LINEAR);
-}
-
-// On a software rasteriser every pixel OpenGL touches costs as much as a
-// shaded one: scaling the frame to a 1280 x 1024 window there took more
-// processor time than the whole rest of the frame, and even a flip to put
-// the top row first cost a tenth of it. So the frame is read as it is and
-// the surface scales it with its own, far cheaper, code.
-void FrameOutput::readBack(int width, int height, uint32_t* pixels) {
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-               pixels);
 }
 
 // The frame is copied into a texture and drawn over the whole surface with
@@ -165,6 +216,7 @@ void FrameOutput::release() {
 }
 
 void FrameOutput::abandon() {
+  forgetFramesOf(*this);
   program_ = vertexArray_ = 0;
   programFailed_ = false;
   source_ = Source();

@@ -13,6 +13,7 @@ namespace engine::gl {
 class FrameOutput {
  public:
   FrameOutput() = default;
+  ~FrameOutput();
   FrameOutput(const FrameOutput&) = delete;
   FrameOutput& operator=(const FrameOutput&) = delete;
 
@@ -31,7 +32,6 @@ class FrameOutput {
     uint32_t framebuffer = 0, texture = 0;
   };
 
-  static void readBack(int width, int height, uint32_t* pixels);
   bool scaleSharply(uint32_t framebuffer, int width, int height,
                     const Surface& surface);
   bool ensureProgram();
@@ -42,5 +42,8 @@ class FrameOutput {
   bool programFailed_ = false;
   Source source_;
 };
+
+// A detached surface keeps no last frame (readShownFrame in surface.h).
+void forgetShownFrame(const Surface& surface);
 
 }  // namespace engine::gl

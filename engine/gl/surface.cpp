@@ -1,6 +1,7 @@
 // The register of surfaces the engine draws into, by window handle.
 #include "engine/gl/surface.h"
 
+#include "engine/gl/frame_output.h"
 #include "engine/gl/surface_registry.h"
 
 namespace engine::gl {
@@ -35,7 +36,9 @@ void attach(WindowHandle window, Surface& surface) {
 
 void detach(WindowHandle window) {
   Entry* entry = find(window);
-  if (entry != nullptr) *entry = entries[--entryCount];
+  if (entry == nullptr) return;
+  forgetShownFrame(*entry->surface);
+  *entry = entries[--entryCount];
 }
 
 Attachment attachment(WindowHandle window) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/state3d.h"
 
@@ -39,6 +40,16 @@ class Surface {
 // software rasteriser (the card check's answer), so a view can choose how
 // it shows frames before the engine starts.
 bool currentContextIsHardware();
+
+// The last frame the engine showed in `surface`, at the frame's own size:
+// words 0xAARRGGBB, the bottom row first; empty when there is none. It
+// makes the surface current. A picture of a view that shows frames in a
+// window of its own comes from here.
+struct ShownFrame {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+ShownFrame readShownFrame(Surface& surface);
 
 // STATE_engine_render(window, camera) draws into the surface attached under
 // `window`. The surface must stay alive until it is detached.

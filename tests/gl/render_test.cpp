@@ -443,6 +443,19 @@ TEST_F(RenderTest, ASmallerFrameIsScaledToFillTheSurface) {
   EXPECT_LT(coarse.brightness(2, 2), 5);
 }
 
+// Words 0xAARRGGBB, the bottom row first, hold the frame's opaque colours.
+void expectWordsShow(const std::vector<uint32_t>& words, const Frame& drawn) {
+  for (int y = 0; y < kHeight; y += 7) {
+    for (int x = 0; x < kWidth; x += 5) {
+      const uint32_t word = words[size_t(kHeight - 1 - y) * kWidth + x];
+      const std::array<int, 3> colour{int(word >> 16 & 0xff),
+                                      int(word >> 8 & 0xff), int(word & 0xff)};
+      EXPECT_EQ(colour, drawn.at(x, y)) << "at " << x << ", " << y;
+      EXPECT_EQ(word >> 24, 0xffu);
+    }
+  }
+}
+
 // A surface that takes its frames as pixels, as the program's window does.
 class PixelSurface : public HeadlessSurface {
  public:
@@ -463,20 +476,24 @@ TEST_F(RenderTest, ASurfaceThatTakesPixelsGetsTheFrameUnscaledBottomRowFirst) {
   engine::gl::attach(kWindow + 1, pixelSurface);
   ASSERT_EQ(engine.render(kWindow + 1, camera), 1);
   ASSERT_EQ(pixelSurface.asked, (std::array{kWidth, kHeight}));
-  for (int y = 0; y < kHeight; y += 7) {
-    for (int x = 0; x < kWidth; x += 5) {
-      const uint32_t word =
-          pixelSurface.pixels[size_t(kHeight - 1 - y) * kWidth + x];
-      const std::array<int, 3> colour{int(word >> 16 & 0xff),
-                                      int(word >> 8 & 0xff), int(word & 0xff)};
-      EXPECT_EQ(colour, drawn.at(x, y)) << "at " << x << ", " << y;
-      EXPECT_EQ(word >> 24, 0xffu);
-    }
-  }
+  expectWordsShow(pixelSurface.pixels, drawn);
   engine.setResolution(kWidth / 4, kHeight / 4, 32);
   ASSERT_EQ(engine.render(kWindow + 1, camera), 1);
   EXPECT_EQ(pixelSurface.asked, (std::array{kWidth / 4, kHeight / 4}));
   engine::gl::detach(kWindow + 1);
+}
+
+TEST_F(RenderTest, TheLastFrameShownReadsBackAtItsOwnSize) {
+  EXPECT_TRUE(engine::gl::readShownFrame(surface).pixels.empty());
+  show(litBall(), {0, -4, 0});
+  const Frame drawn = frame();
+  const engine::gl::ShownFrame shown = engine::gl::readShownFrame(surface);
+  ASSERT_EQ(shown.width, kWidth);
+  ASSERT_EQ(shown.height, kHeight);
+  expectWordsShow(shown.pixels, drawn);
+  engine.setResolution(kWidth / 2, kHeight / 2, 32);
+  frame();
+  EXPECT_EQ(engine::gl::readShownFrame(surface).width, kWidth / 2);
 }
 
 TEST_F(RenderTest, AHiddenOrMissingSurfaceGetsNoFrameButNoFailure) {
