@@ -142,7 +142,9 @@ class DirectView : public QWidget {
         frameWindow_(new FrameWindow(context_->context().format())) {
     // The view and the container native before the frame window goes in,
     // so that window lies within the view's own: it cannot come over the
-    // panels, and the view gets the input it lets through.
+    // panels, and the view gets the input it lets through. The panels, made
+    // after the view, become native windows stacked above it: Qt makes the
+    // siblings of a native widget native too.
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_OpaquePaintEvent);
     container_ = QWidget::createWindowContainer(frameWindow_, this);
