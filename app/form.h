@@ -24,6 +24,7 @@
 #include "view/view_state.h"
 
 class QGroupBox;
+class QImage;
 class QPointF;
 class QLabel;
 class QMovie;
@@ -272,6 +273,7 @@ class TForm1 : public QWidget {
   void buildDesktop();
   void buildTabOrder();
   void showApplicationTitle();
+  QImage pictureOfView();
   app::BoxAnswer showBox(const app::MessageBoxRequest& box);
   // Settings (panels/settings_file_form.cpp): the save with its box; false
   // when the file could not be written.

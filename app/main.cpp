@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/form.h"
 #include "app/gl_view.h"
+#include "app/view_picture.h"
 #include "app/world_names.h"
 #include "engine/gl/gl_backend.h"
 
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
   services.view = makeGlView;
   services.pick = [&engine](int32_t camera, double x, double y) {
     return engine.objectAt(kViewWindow, camera, x, y);
+  };
+  services.viewPicture = [&engine](int32_t camera) {
+    const auto frame = engine.picture(kViewWindow, camera);
+    return frame.pixels.empty() ? QImage()
+                                : app::frameImage(frame.width, frame.height,
+                                                  frame.pixels.data());
   };
   TForm1 window(std::move(services));
   window.showFullScreenWindow();

@@ -3,6 +3,7 @@
 // the 3D view. The real ones are the defaults; tests hand in their own.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -55,6 +56,10 @@ using ViewFactory =
 // for none.
 using Picker = std::function<int32_t(int32_t camera, double x, double y)>;
 
+// The 3D view's frame as the engine draws it now for `camera`, at the
+// frame's own size; a null image when nothing can be drawn.
+using ViewPicture = std::function<QImage(int32_t camera)>;
+
 struct Services {
   // Installed for the window's life when given; otherwise the caller
   // installs one.
@@ -70,6 +75,8 @@ struct Services {
   ViewFactory view;
   // Empty: a click on the view picks nothing.
   Picker pick;
+  // Empty: pictures of the view are taken from its widget.
+  ViewPicture viewPicture;
 };
 
 // The defaults: the system clock, generator, Qt message boxes, a detached

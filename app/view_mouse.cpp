@@ -27,11 +27,10 @@ struct Companion {
   const char* object;
   int32_t body;
 };
-constexpr Companion kCompanions[] = {
-    {"Satring", kSaturn},
-    {"TellusCloud", kTellus},
-    {"MarsCloud", kMars},
-    {"VenusCloud", kVenus}};
+constexpr Companion kCompanions[] = {{"Satring", kSaturn},
+                                     {"TellusCloud", kTellus},
+                                     {"MarsCloud", kMars},
+                                     {"VenusCloud", kVenus}};
 
 }  // namespace
 

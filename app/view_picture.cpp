@@ -32,6 +32,12 @@ QString pictureName(const QDateTime& when,
   return name;
 }
 
+QImage frameImage(int width, int height, const uint32_t* pixels) {
+  const QImage rows(reinterpret_cast<const uchar*>(pixels), width, height,
+                    QImage::Format_RGB32);
+  return rows.mirrored();  // a copy, the top row first
+}
+
 LabelNotice::LabelNotice(QLabel* label, int milliseconds)
     : QObject(label), label_(label), timer_(new QTimer(this)) {
   timer_->setSingleShot(true);
@@ -58,6 +64,17 @@ constexpr int kNoticeMilliseconds = 6000;
 
 }  // namespace
 
+// Drawn afresh by the engine where it can, since a view that shows its
+// frames in a native OpenGL window has no pixels of its own to grab; at
+// the view's size either way.
+QImage TForm1::pictureOfView() {
+  const QImage frame =
+      services_.viewPicture ? services_.viewPicture(CameraHandle) : QImage();
+  if (frame.isNull()) return View->grab().toImage();
+  return frame.scaled(View->size(), Qt::IgnoreAspectRatio,
+                      Qt::SmoothTransformation);
+}
+
 // Written whole or not at all: the picture goes to a temporary file that
 // takes its name only once complete.
 void TForm1::saveViewPicture() {
@@ -75,7 +92,7 @@ void TForm1::saveViewPicture() {
     QImageWriter writer(&file, "png");
     if (!file.open(QIODevice::WriteOnly)) {
       failure = file.errorString();
-    } else if (!writer.write(View->grab().toImage())) {
+    } else if (!writer.write(pictureOfView())) {
       failure = writer.errorString();
     } else if (!file.commit()) {
       failure = file.errorString();

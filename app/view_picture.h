@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QProcessEnvironment>
@@ -23,6 +24,10 @@ QString picturesFolder(const QProcessEnvironment& environment);
 // of whether a name is in use) says the plain one is.
 QString pictureName(const QDateTime& when,
                     const std::function<bool(const QString&)>& taken);
+
+// A frame of `width` x `height` words 0xAARRGGBB, the bottom row first, as
+// an image the right way up.
+QImage frameImage(int width, int height, const uint32_t* pixels);
 
 // Shows a text in a label for a while, then gives the label back the text
 // it had, unless something else wrote it meanwhile.

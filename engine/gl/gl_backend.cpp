@@ -43,6 +43,30 @@ bool isSoftwareRasteriser(const std::string& renderer) {
   return false;
 }
 
+// Takes a frame's pixels in place of the surface it stands for, in that
+// surface's context and size.
+class PictureSurface : public Surface {
+ public:
+  explicit PictureSurface(Surface& shown) : shown_(shown) {}
+  bool makeCurrent() override { return shown_.makeCurrent(); }
+  uint32_t framebuffer() const override { return shown_.framebuffer(); }
+  int width() const override { return shown_.width(); }
+  int height() const override { return shown_.height(); }
+  bool isVisible() const override { return true; }
+  uint32_t* framePixels(int width, int height) override {
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(size_t(width) * size_t(height), 0);
+    return picture.pixels.data();
+  }
+  void present() override {}
+
+  GlBackend::Picture picture;
+
+ private:
+  Surface& shown_;
+};
+
 std::string currentRenderer() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return name ? name : "";
@@ -412,6 +436,20 @@ int32_t GlBackend::objectAt(WindowHandle window, int32_t camera, double x,
   const double aspect =
       double(target.surface->width()) / target.surface->height();
   return pickObject(s.scene, camera - 1, aspect, x, y) + 1;
+}
+
+GlBackend::Picture GlBackend::picture(WindowHandle window, int32_t camera) {
+  State& s = *state_;
+  const Attachment target = attachment(window);
+  if (!s.loaded || item(s.scene.cameras, camera) == nullptr ||
+      target.surface == nullptr || target.surface->width() <= 0 ||
+      target.surface->height() <= 0 || !target.surface->makeCurrent()) {
+    return {};
+  }
+  s.adopt(target);
+  PictureSurface into(*target.surface);
+  if (!s.renderer.draw(s.scene, camera - 1, s.settings, into)) return {};
+  return std::move(into.picture);
 }
 
 }  // namespace engine::gl

@@ -113,6 +113,17 @@ class GlBackend : public Backend {
   // none (see picking.h).
   int32_t objectAt(WindowHandle window, int32_t camera, double x, double y);
 
+  // The frame `camera` sees now, drawn afresh in the context of the surface
+  // attached under `window`, in that surface's proportions at the frame's
+  // own size; nothing moves. Words 0xAARRGGBB, the bottom row first; no
+  // pixels when nothing can be drawn. For keeping a picture of the view
+  // whichever way the surface shows its frames.
+  struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+  };
+  Picture picture(WindowHandle window, int32_t camera);
+
  private:
   std::optional<std::string> missingRequiredName();
 

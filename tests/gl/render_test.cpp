@@ -606,6 +606,17 @@ TEST(PickTest, PicksWhatTheFrameShowsAtEachPoint) {
   }
   // Each of them is seen somewhere.
   EXPECT_EQ(picks.size(), colourOf.size());
+  // A picture of the view is the frame drawn afresh, the bottom row first.
+  const GlBackend::Picture picture = engine.picture(kWindow, camera);
+  ASSERT_EQ(picture.width, kWidth);
+  ASSERT_EQ(picture.height, kHeight);
+  for (const auto& [x, y] : {std::pair{kCentreX, kCentreY}, std::pair{5, 5}}) {
+    const uint32_t word = picture.pixels[size_t(kHeight - 1 - y) * kWidth + x];
+    EXPECT_THAT((std::array<int, 3>{int(word >> 16 & 255), int(word >> 8 & 255),
+                                    int(word & 255)}),
+                ColourNear(seen.at(x, y), 2));
+  }
+  EXPECT_TRUE(engine.picture(kWindow + 1, camera).pixels.empty());
   // Off the frame, or without a surface, nothing is picked.
   EXPECT_EQ(engine.objectAt(kWindow + 1, camera, 0.5, 0.5), 0);
   EXPECT_EQ(engine.objectAt(kWindow, 0, 0.5, 0.5), 0);
