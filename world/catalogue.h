@@ -54,6 +54,10 @@ extern const std::vector<PackageMap> kTellusCloudMaps;  // over an even blue
 extern const std::vector<PackageMap> kSaturnRingMaps;   // a radial profile
 extern const std::vector<PackageMap> kMilkyWayMaps;
 
+// Saturn's axial tilt to its orbit, which its ring shares: the world tilts
+// both about x before the program stands Saturn up about its own y axis.
+inline constexpr double kSaturnTiltDegrees = 26.73;
+
 // The radii of the ring, as parts of Saturn's radius: from the inner edge
 // of the bright B ring to the outer edge of the faint F ring.
 inline constexpr double kRingInner = 91975.0 / 60268;

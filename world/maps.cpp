@@ -319,18 +319,26 @@ std::vector<QImage> MapMaker::skyFaces(int side) {
   return faces;
 }
 
+// The corona round the Sun's disc, which fills the inner quarter: brightest
+// at the limb, fading smoothly outwards, dithered so that its gentle slope
+// shows no steps.
 QImage MapMaker::sunGlow() {
   constexpr int kSize = 256;
+  constexpr double kDisc = 0.25;
   QImage glow(kSize, kSize, QImage::Format_ARGB32);
   forEachPixel(glow, [](int column, int row, QRgb) {
     const double dx = (column + 0.5) / kSize * 2 - 1;
     const double dy = (row + 0.5) / kSize * 2 - 1;
     const double r = std::sqrt(dx * dx + dy * dy);
-    const double core = 1 - smoothstep(0.12, 0.2, r);
-    const double halo = std::exp(-5 * r) * std::pow(std::max(0.0, 1 - r), 2);
-    const double level = std::min(1.0, core + 0.9 * halo);
-    return qRgba(255, channel(235 + 20 * core), channel(190 + 65 * core),
-                 channel(255 * level));
+    const double beyond = std::max(0.0, r - kDisc) / (1 - kDisc);
+    const double fade = std::pow(std::max(0.0, 1 - beyond), 2);
+    const double corona =
+        r < kDisc ? 0.6 : 0.6 * std::exp(-9 * beyond) * fade +
+                              0.12 * std::exp(-3 * beyond) * fade;
+    const double dither =
+        double(uint32_t(column * 73856093u ^ row * 19349663u) % 1024) / 1024 -
+        0.5;
+    return qRgba(255, 238, 215, channel(255 * corona + dither));
   });
   return glow;
 }

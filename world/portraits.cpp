@@ -65,6 +65,7 @@ class PortraitStudio {
     }
     engine_.lightSetEntityToLight(lightNamed("NewLight1"), 0);
     engine_.objectDisable(objectNamed("SunGlow"));
+    engine_.objectDisable(objectNamed("SunDisc"));
   }
 
   bool ready() const { return surface_.valid(); }

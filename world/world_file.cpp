@@ -28,6 +28,11 @@ Json translation(Place at) { return {at[0], at[1], at[2]}; }
 // Every sphere is the one unit sphere of its fineness, sized by its node:
 // the file and the engine then hold its vertices once, not once per body.
 Json scale(double radius) { return {radius, radius, radius}; }
+// A turn about x, as a glTF quaternion (x, y, z, w).
+Json tiltAboutX(double degrees) {
+  const double half = degrees * std::numbers::pi / 360;
+  return {std::sin(half), 0.0, 0.0, std::cos(half)};
+}
 
 Json textureRef(int texture) { return {{"index", texture}}; }
 
@@ -74,6 +79,7 @@ class WorldBuilder {
     addCloudShell("MarsCloud", "mars", kMarsCloudLift,
                   maps_.marsClouds(form_.mapLimit));
     addSky();
+    addSunDisc();
     addSunGlow();
     for (int light = 1; light <= 5; ++light) {
       gltf_.addPointLight("NewLight" + std::to_string(light), kSunPlace);
@@ -103,12 +109,17 @@ class WorldBuilder {
         texture(b.bitmap, maps_.surface(b, limitOf(b)), Wrap::kRepeatAround));
     if (!b.centre) material = unlit(std::move(material));
     if (std::string(b.node) == "tellus") addCityLights(material);
+    const int surface = gltf_.addMaterial(material);
+    if (!b.centre) sunMaterial_ = surface;
     Json node = {{"name", b.node},
                  {"mesh", gltf_.addMesh(b.node, unitSphere(Pole::kMinusX),
-                                        gltf_.addMaterial(material))},
+                                        surface)},
                  {"translation", translation(layoutPlace(b))},
                  {"scale", scale(radiusOf(b))}};
     if (b.atmosphere) node["extras"] = {{"atmosphere", *b.atmosphere}};
+    if (std::string(b.node) == "saturn") {
+      node["rotation"] = tiltAboutX(kSaturnTiltDegrees);
+    }
     gltf_.addNode(std::move(node));
   }
 
@@ -121,9 +132,8 @@ class WorldBuilder {
     material["emissiveFactor"] = {1.0, 1.0, 1.0};
   }
 
-  // The ring is unlit: the Sun's light always lies in its plane and would
-  // only graze it, while the real ring shines by the light its particles
-  // scatter.
+  // The ring is lit by the Sun on the face it reaches; it lies in Saturn's
+  // equator.
   void addRing() {
     const double saturnRadius = radiusOf(body("saturn"));
     const int map = texture("satring", maps_.saturnRing(), Wrap::kClamp);
@@ -135,9 +145,10 @@ class WorldBuilder {
                       "Satring",
                       annulus(kRingInner * saturnRadius,
                               kRingOuter * saturnRadius, form_.sphereSegments),
-                      gltf_.addMaterial(blended(
-                          unlit(surfaceMaterial("Satring", map)), true)))},
-         {"translation", translation(at)}});
+                      gltf_.addMaterial(
+                          blended(surfaceMaterial("Satring", map), true)))},
+         {"translation", translation(at)},
+         {"rotation", tiltAboutX(kSaturnTiltDegrees)}});
   }
 
   // The shell's pole (+z) leans as its planet's does once the program has
@@ -180,6 +191,15 @@ class WorldBuilder {
                    {"extras", {{"background", true}}}});
   }
 
+  // Drawn with the big Sun's map; never turned, so its pole is up.
+  void addSunDisc() {
+    gltf_.addNode({{"name", "SunDisc"},
+                   {"mesh", gltf_.addMesh("SunDisc", unitSphere(Pole::kPlusZ),
+                                          sunMaterial_)},
+                   {"translation", translation(kSunPlace)},
+                   {"scale", scale(kSunDiscRadius)}});
+  }
+
   void addSunGlow() {
     const int map = texture("sunglow", maps_.sunGlow(), Wrap::kClamp);
     gltf_.addNode(
@@ -196,6 +216,7 @@ class WorldBuilder {
   MapMaker& maps_;
   BitmapFolder& bitmaps_;
   GltfBuilder gltf_;
+  int sunMaterial_ = -1;
 };
 
 }  // namespace

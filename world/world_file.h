@@ -37,8 +37,14 @@ inline constexpr WorldForm kSmallWorld{
 inline constexpr double kTellusCloudLift = 1.012;
 inline constexpr double kVenusCloudLift = 1.015;
 inline constexpr double kMarsCloudLift = 1.01;
-// The half width of the Sun's glow: its bright core is about a sixth of it.
-inline constexpr double kSunGlowHalfSize = 3000;
+// The Sun as the program shows it: it hides the big Sun object on every
+// step (it would swallow the inner planets), so the Sun seen is a disc of
+// this radius, well inside Mercury's orbit, in a corona reaching four radii
+// out. With the Sun selected the camera stays where the world starts it,
+// 10000 above the Sun, whence the disc spans three tenths of the view's
+// height.
+inline constexpr double kSunDiscRadius = 2300;
+inline constexpr double kSunGlowHalfSize = 4 * kSunDiscRadius;
 // The sky is drawn around the camera; its radius is kept beyond any near
 // plane the engine fits to the bodies (at most 100000 units), which would
 // otherwise cut it away.

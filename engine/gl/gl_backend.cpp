@@ -141,9 +141,12 @@ GlBackend::GlBackend(Clock clock) : state_(std::make_unique<State>()) {
   state_->clock = std::move(clock);
 }
 
+// Without its context the renderer's objects went with it.
 GlBackend::~GlBackend() {
   if (isAttached(state_->context) && state_->context.surface->makeCurrent()) {
     state_->renderer.release();
+  } else {
+    state_->renderer.abandon();
   }
 }
 
@@ -307,8 +310,8 @@ void GlBackend::objectRemoveLight(int32_t object) {
 }
 
 void GlBackend::lightDisable(int32_t light, int32_t off) {
-  if (auto* source = item(state_->scene.lights, light)) {
-    source->enabled = off == 0;
+  if (item(state_->scene.lights, light)) {
+    state_->scene.switchLight(light - 1, off == 0);
   }
 }
 

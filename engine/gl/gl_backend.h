@@ -33,17 +33,38 @@ namespace engine::gl {
 //   straight at each point at its speed vector's length in units per
 //   hundredth of a second, softness and elasticity easing it (seconds);
 //   every other type holds it. No camera comes closer to an enabled body's
-//   centre than 2.5 of its radii: one in the way is flown round towards the
-//   track point. See-through shells and rings keep no camera off.
+//   centre than 2.5 of its radii (1.2 for a glowing body round a light, the
+//   Sun): one in the way is flown round towards the track point.
+//   See-through shells and rings keep no camera off.
 // - Lasting spins turn 10 degrees a second per unit, about the object's own
 //   axes. Turns about y: space 1 about the item's own axis, else the world's.
 // - Zoom is the field of view across the frame's wider side (0.5 to 170
 //   degrees); bank rolls the view about its line of sight. Both answer the
 //   value now in force.
-// - Lights shine without falloff. lightSetEntityToLight(l, obj): only obj,
-//   0: every object; objectRemoveLight(obj): none. Whichever came last wins.
+// - Lights shine without falloff, in linear light (pictures and the frame
+//   are sRGB). An object is lit by every enabled light, unless an enabled
+//   light is aimed at it with lightSetEntityToLight(l, obj) (then by the
+//   lights aimed at it; object 0 aims at no object in particular) or its
+//   lights were removed with objectRemoveLight(obj) (then it is drawn
+//   evenly, at full brightness, until a light is aimed at it or at no
+//   object, or a light is switched on again with lightDisable(l, 0)). With
+//   no enabled light at all everything is drawn evenly. Lights at one place
+//   shine as one. An unlit sphere round a light is a star: darker at its
+//   limb, and its size softens the shadows.
+// - While lit, spheres shade each other and a ring round a sphere shades it
+//   and is shaded by it, computed from the spheres themselves; a ring is
+//   lit on the face its light reaches and seen dark from the other. A body
+//   with an atmosphere (glTF extras) shows a thin halo of air beyond its
+//   limb while the see-through shell just round it is enabled, or always
+//   when it has none; setAtmosphericEffectIntensity(0.01) is full strength.
+// - Every edge is smooth at any frame size: spheres (meshes whose vertices
+//   lie on a sphere with a latitude-longitude map) are ray-cast with exact,
+//   anti-aliased limbs; flat rings get analytic edges. Textures are
+//   mip-mapped and filtered on both paths.
 // - cardCheckHardwareSupport: 0 for a software rasteriser or no context;
-//   cardUse(1): the enhanced path, -1 when no context can be made.
+//   cardUse(1): the enhanced path (trilinear and 16x anisotropic texture
+//   filtering instead of the basic path's nearest mipmap), -1 when no
+//   context can be made.
 // The objects, lights and cameras a program looks up by name. A world that
 // lacks one of them fails to load, with a line in error.log naming it.
 struct RequiredNames {

@@ -82,6 +82,22 @@ bool isShell(const World& world, const ObjectNode& node) {
   return true;
 }
 
+// An unlit body with a light inside it.
+bool glowsRoundALight(const Scene& scene, int object) {
+  const World& world = *scene.world;
+  const Mesh& mesh = world.meshes[world.objects[object].mesh];
+  for (uint32_t p = 0; p < mesh.primitiveCount; ++p) {
+    const int material = world.primitives[mesh.firstPrimitive + p].material;
+    if (material < 0 || !world.materials[material].unlit) return false;
+  }
+  const glm::dvec3 centre(scene.placements[object][3]);
+  const double radius = scene.worldRadius(object);
+  return std::any_of(scene.lights.begin(), scene.lights.end(),
+                     [&](const SceneLight& light) {
+                       return glm::length(light.position - centre) < radius;
+                     });
+}
+
 // Calls `visit` with the clearance of every enabled, solid body.
 template <typename Visit>
 void forEachObstacle(const Scene& scene, Visit visit) {
@@ -91,7 +107,9 @@ void forEachObstacle(const Scene& scene, Visit visit) {
         isShell(*scene.world, node)) {
       continue;
     }
-    const double radius = scene.worldRadius(int(i)) * kClearance;
+    const double radius = scene.worldRadius(int(i)) *
+                          (glowsRoundALight(scene, int(i)) ? kGlowingClearance
+                                                          : kClearance);
     if (radius > 0) visit(Obstacle{glm::dvec3(scene.placements[i][3]), radius});
   }
 }

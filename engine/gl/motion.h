@@ -20,6 +20,9 @@ constexpr double kSpeedUnitsPerSecond = 100;
 // See-through shells (cloud layers, rings) keep no camera off: each lies
 // inside its own planet's clearance.
 constexpr double kClearance = 2.5;
+// A glowing body round a light (a star) keeps cameras only just off its
+// surface: planets circle close to it.
+constexpr double kGlowingClearance = 1.2;
 
 void advanceSpins(Scene& scene, double seconds);
 // Moves a camera of chase type 135 towards the end of its track (type 1 and

@@ -23,7 +23,8 @@ struct Sight {
 
 namespace {
 
-constexpr int kEnhancedSamples = 4;
+// Anisotropic filtering at most, on the basic and the enhanced path.
+constexpr float kBasicAnisotropy = 1, kEnhancedAnisotropy = 16;
 // Glm's float maths would lose a moon's surface at six million units out;
 // the view is therefore made in double and only the camera-relative result
 // goes to the GPU.
@@ -34,20 +35,39 @@ constexpr double kSmallestPixels = 0.3;
 // The cached sky is drawn afresh once it would be this far off.
 constexpr double kSkyDriftPixels = 0.1;
 
-GLuint solidTexture(uint8_t value) {
+constexpr const char* kUniformNames[] = {
+    "modelView",   "projection",   "normalMatrix",   "baseColor",
+    "baseTexture", "emissive",     "emissiveTexture", "lightCount",
+    "lightPosition", "lightColor", "lightRadius",    "occluderCount",
+    "occluders",   "ringShadows",  "ringCentre",     "ringNormal",
+    "ringRadii",   "ringOpacity",  "ringTexture",    "doubleSided",
+    "alphaCutoff", "ringShape",    "splitPlane",     "keepHalf",
+    "sphere",
+    "reach",       "pixelsPerTan", "zeroToOneDepth", "viewToSphere",
+    "mapNorth",    "mapZero",      "mapEast",        "mapStartU",
+    "lit",         "selfLit",      "atmosphere",     "haloHeight"};
+
+// Texture units: the surface, its night lights, and the ring whose shadow
+// falls on it.
+constexpr int kBaseUnit = 0, kEmissiveUnit = 1, kRingUnit = 2;
+// How far the air's halo reaches beyond a planet's limb, in its radii.
+constexpr float kAirHeight = 0.04f;
+
+GlTexture solidTexture(uint8_t value) {
   const uint8_t pixel[4] = {value, value, value, 255};
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixel);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixel);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  return texture;
+  return GlTexture(texture);
 }
 
-// Its mipmaps are made once the enhanced path needs them (applyFiltering).
-GLuint uploadTexture(const Image& image, const Texture& texture) {
+// Pictures hold sRGB colours: the sampler turns them into linear light,
+// also while it filters and makes the mipmaps.
+GlTexture uploadTexture(const Image& image, const Texture& texture) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -55,13 +75,16 @@ GLuint uploadTexture(const Image& image, const Texture& texture) {
   // glTF's first row is the top of the picture, as is texture coordinate 0.
   // Without pixels (no memory left to decode them) it stays black.
   if (const Pixels pixels = takePixels(image)) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image.width, image.height,
+                 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
+    glGenerateMipmap(GL_TEXTURE_2D);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, texture.wrapS);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, texture.wrapT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  return name;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  GL_LINEAR_MIPMAP_LINEAR);
+  return GlTexture(name);
 }
 
 // Reversed depth: 1 at the near plane, falling towards 0 at infinity, which
@@ -77,7 +100,6 @@ glm::mat4 reversedProjection(double fovY, double aspect, double near) {
   return projection;
 }
 
-// The field of view spans the frame's wider side.
 // Whether a sphere at `centre` (view space, looking along -z) shows in the
 // frame by at least a part of a pixel.
 bool inSight(const Sight& sight, const glm::dvec3& centre, double radius) {
@@ -129,60 +151,69 @@ int frameSide(int side, double scale) {
 }  // namespace
 
 bool Renderer::ensurePrograms() {
-  if (programs_[0].name != 0) return true;
+  if (programs_[kSphereCast].name) return true;
   if (programFailed_) return false;
   programFailed_ = true;
-  const GLuint vertex = compile(GL_VERTEX_SHADER, {kVertexShader});
-  if (vertex == 0) return false;
-  for (int variant = 0; variant < kShaderVariants; ++variant) {
-    const GLuint fragment =
-        compile(GL_FRAGMENT_SHADER,
-                {kFragmentVersion, kVariantDefines[variant], kFragmentShader});
-    const GLuint program = fragment != 0 ? link(vertex, fragment) : 0;
-    if (fragment != 0) glDeleteShader(fragment);
-    if (program == 0) break;
-    const auto at = [&](const char* name) {
-      return glGetUniformLocation(program, name);
-    };
-    programs_[variant] = {
-        program,
-        {at("modelView"), at("projection"), at("normalMatrix"), at("baseColor"),
-         at("baseTexture"), at("emissive"), at("emissiveTexture"),
-         at("lightCount"), at("lightPosition"), at("lightColor"),
-         at("doubleSided"), at("alphaCutoff"), at("atmosphere"),
-         at("softTerminator")}};
-    glUseProgram(program);
-    glUniform1i(programs_[variant].uniforms.baseTexture, 0);
-    glUniform1i(programs_[variant].uniforms.emissiveTexture, 1);
-  }
-  glDeleteShader(vertex);
-  if (programs_[kShaderVariants - 1].name == 0) {
-    for (Program& program : programs_) {
-      if (program.name != 0) glDeleteProgram(program.name);
-      program = Program();
+  const GlShader meshVertex(
+      compile(GL_VERTEX_SHADER, {kShaderVersion, kMeshVertexShader}));
+  const GlShader sphereVertex(
+      compile(GL_VERTEX_SHADER, {kShaderVersion, kSphereVertexShader}));
+  const GlShader fragments[kProgramKinds] = {
+      GlShader(compile(GL_FRAGMENT_SHADER,
+                       {kShaderVersion, kLightingShader, kMeshFragmentShader})),
+      GlShader(compile(GL_FRAGMENT_SHADER,
+                       {kShaderVersion, "#define LIT\n", kLightingShader,
+                        kMeshFragmentShader})),
+      GlShader(compile(GL_FRAGMENT_SHADER, {kShaderVersion, kLightingShader,
+                                            kSphereFragmentShader}))};
+  for (int kind = 0; kind < kProgramKinds; ++kind) {
+    Program& program = programs_[kind];
+    if (meshVertex && sphereVertex && fragments[kind]) {
+      const GlShader& vertex = kind == kSphereCast ? sphereVertex : meshVertex;
+      program.name.reset(link(vertex.get(), fragments[kind].get()));
     }
-    return false;
+    if (!program.name) {
+      programs_ = {};
+      return false;
+    }
+    for (int u = 0; u < kUniformCount; ++u) {
+      program.at[u] = glGetUniformLocation(program.name.get(), kUniformNames[u]);
+    }
+    glUseProgram(program.name.get());
+    glUniform1i(program.at[kBaseTexture], kBaseUnit);
+    glUniform1i(program.at[kEmissiveTexture], kEmissiveUnit);
+    glUniform1i(program.at[kRingTexture], kRingUnit);
   }
   programFailed_ = false;
   reversedDepth_ =
       epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+  maxAnisotropy_ = 1;
+  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+  }
   white_ = solidTexture(255);
   black_ = solidTexture(0);
+  GLuint empty = 0;
+  glGenVertexArrays(1, &empty);
+  emptyArray_.reset(empty);
   return true;
 }
 
 void Renderer::uploadWorld(const World& world) {
   forgetSky();
-  glGenVertexArrays(1, &vertexArray_);
-  glBindVertexArray(vertexArray_);
-  glGenBuffers(1, &vertexBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  GLuint names[2] = {};
+  glGenVertexArrays(1, names);
+  vertexArray_.reset(names[0]);
+  glBindVertexArray(vertexArray_.get());
+  glGenBuffers(2, names);
+  vertexBuffer_.reset(names[0]);
+  indexBuffer_.reset(names[1]);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.get());
   glBufferData(GL_ARRAY_BUFFER,
                GLsizeiptr(world.vertices.size() * sizeof(Vertex)),
                world.vertices.data(), GL_STATIC_DRAW);
-  glGenBuffers(1, &indexBuffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.get());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                GLsizeiptr(world.indices.size() * sizeof(uint32_t)),
                world.indices.data(), GL_STATIC_DRAW);
@@ -198,161 +229,177 @@ void Renderer::uploadWorld(const World& world) {
 
   // One GL texture per picture, however many textures name it, with the
   // wrap modes of the first that does.
-  pictures_.assign(world.images.size(), 0);
+  pictures_.clear();
+  pictures_.resize(world.images.size());
   textures_.clear();
   for (const Texture& texture : world.textures) {
-    GLuint& picture = pictures_[size_t(texture.image)];
-    if (picture == 0) {
-      picture = uploadTexture(world.images[texture.image], texture);
-    }
-    textures_.push_back(picture);
+    GlTexture& picture = pictures_[size_t(texture.image)];
+    if (!picture) picture = uploadTexture(world.images[texture.image], texture);
+    textures_.push_back(picture.get());
   }
   filteringEnhanced_ = -1;
-  mipmapped_ = false;
+  findShapes(world);
 
-  // The draw lists hold at most one entry per primitive drawn; sized here,
-  // they never grow while frames are drawn.
+  // The draw lists hold at most two entries per primitive drawn (a ring's
+  // halves); sized here, they never grow while frames are drawn.
   size_t items = 0;
   for (const ObjectNode& object : world.objects) {
     if (object.mesh >= 0) items += world.meshes[object.mesh].primitiveCount;
   }
-  for (auto* list : {&opaque_, &blended_, &glows_, &backgrounds_}) {
+  for (auto* list : {&solid_, &layered_, &glows_, &backgrounds_}) {
     list->clear();
-    list->reserve(items);
+    list->reserve(2 * items);
   }
   viewLights_.reserve(world.lights.size());
-  lightPositions_.assign(kMaxLightsPerObject, glm::vec3(0.0f));
-  lightColors_.assign(kMaxLightsPerObject, glm::vec3(0.0f));
+  lightRadii_.reserve(world.lights.size());
+  viewCentres_.reserve(world.objects.size());
+  shadeRadii_.reserve(world.objects.size());
   worldUploaded_ = true;
 }
 
-void Renderer::releaseWorld() {
-  if (vertexArray_ != 0) glDeleteVertexArrays(1, &vertexArray_);
-  if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
-  if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
-  for (GLuint picture : pictures_) {
-    if (picture != 0) glDeleteTextures(1, &picture);
+void Renderer::findShapes(const World& world) {
+  spheres_.clear();
+  rings_.clear();
+  for (const Primitive& primitive : world.primitives) {
+    spheres_.push_back(sphereShapeOf(world, primitive));
+    const bool twoSided = primitive.material >= 0 &&
+                          world.materials[primitive.material].doubleSided;
+    rings_.push_back(twoSided && !spheres_.back()
+                         ? ringShapeOf(world, primitive)
+                         : std::nullopt);
   }
-  vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
-  pictures_.clear();
-  textures_.clear();
-  worldUploaded_ = false;
+  objectShapes_.assign(world.objects.size(), ObjectShape());
+  for (size_t i = 0; i < world.objects.size(); ++i) {
+    const ObjectNode& node = world.objects[i];
+    if (node.mesh < 0 || node.background || node.billboard) continue;
+    const Mesh& mesh = world.meshes[node.mesh];
+    for (uint32_t p = mesh.firstPrimitive;
+         p < mesh.firstPrimitive + mesh.primitiveCount; ++p) {
+      const Material& material = materialOf(world, world.primitives[p]);
+      if (rings_[p]) objectShapes_[i].ring = int(p);
+      if (!spheres_[p]) continue;
+      if (material.alphaMode == AlphaMode::kBlend) {
+        objectShapes_[i].shellSphere = true;
+      } else {
+        objectShapes_[i].solidSphere = true;
+      }
+    }
+  }
 }
 
 void Renderer::applyFiltering(bool enhanced) {
   if (filteringEnhanced_ == int(enhanced)) return;
   filteringEnhanced_ = int(enhanced);
   forgetSky();
-  // Mipmaps take a third more memory: the basic path goes without.
-  const bool makeMipmaps = enhanced && !mipmapped_;
-  mipmapped_ = mipmapped_ || enhanced;
-  for (GLuint picture : pictures_) {
-    if (picture == 0) continue;
-    glBindTexture(GL_TEXTURE_2D, picture);
-    if (makeMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  const float anisotropy = std::min(
+      maxAnisotropy_, enhanced ? kEnhancedAnisotropy : kBasicAnisotropy);
+  for (const GlTexture& picture : pictures_) {
+    if (!picture) continue;
+    glBindTexture(GL_TEXTURE_2D, picture.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    enhanced ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+                    enhanced ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    if (maxAnisotropy_ > 1) {
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                      anisotropy);
+    }
   }
 }
 
-bool Renderer::ensureFrameBuffers(int width, int height, int samples) {
-  if (frame_.width == width && frame_.height == height &&
-      frame_.samples == samples) {
-    return true;
-  }
-  releaseFrameBuffers();
-  frame_.width = width;
-  frame_.height = height;
-  frame_.samples = samples;
-  const auto storage = [&](GLuint buffer, GLenum format) {
-    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width,
-                                     height);
-  };
-  glGenFramebuffers(1, &frame_.drawFramebuffer);
-  glGenRenderbuffers(1, &frame_.color);
-  glGenRenderbuffers(1, &frame_.depth);
-  storage(frame_.color, GL_RGBA8);
-  storage(frame_.depth,
-          reversedDepth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24);
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                            GL_RENDERBUFFER, frame_.color);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
-                            GL_RENDERBUFFER, frame_.depth);
-  bool complete =
-      glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  // A single-sampled colour buffer of the frame's size.
-  const auto colourOnly = [&](GLuint& framebuffer, GLuint& colour) {
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                              GL_RENDERBUFFER, colour);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  };
-  if (samples > 0) {
-    complete =
-        colourOnly(frame_.resolveFramebuffer, frame_.resolveColor) && complete;
-  } else {
-    complete = colourOnly(frame_.skyFramebuffer, frame_.skyColor) && complete;
-  }
-  if (!complete) {
-    std::fprintf(stderr, "GL engine: a %dx%d frame buffer cannot be made\n",
-                 width, height);
-    releaseFrameBuffers();
-  }
-  return complete;
-}
-
-void Renderer::releaseFrameBuffers() {
-  for (GLuint* framebuffer :
-       {&frame_.drawFramebuffer, &frame_.resolveFramebuffer,
-        &frame_.skyFramebuffer}) {
-    if (*framebuffer != 0) glDeleteFramebuffers(1, framebuffer);
-  }
-  for (GLuint* buffer :
-       {&frame_.color, &frame_.depth, &frame_.resolveColor, &frame_.skyColor}) {
-    if (*buffer != 0) glDeleteRenderbuffers(1, buffer);
-  }
+bool Renderer::ensureFrameBuffers(int width, int height) {
+  if (frame_.width == width && frame_.height == height) return true;
   frame_ = FrameBuffers();
   forgetSky();
+  frame_.width = width;
+  frame_.height = height;
+  // A framebuffer of renderbuffers of these formats, complete or not.
+  const auto make = [&](GlFramebuffer& framebuffer, GlRenderbuffer& colour,
+                        GlRenderbuffer* depth) {
+    GLuint names[2] = {};
+    glGenFramebuffers(1, names);
+    framebuffer.reset(names[0]);
+    glGenRenderbuffers(2, names);
+    colour.reset(names[0]);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.get());
+    glBindRenderbuffer(GL_RENDERBUFFER, colour.get());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_SRGB8_ALPHA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                              GL_RENDERBUFFER, colour.get());
+    if (depth != nullptr) {
+      depth->reset(names[1]);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth->get());
+      glRenderbufferStorage(GL_RENDERBUFFER,
+                            reversedDepth_ ? GL_DEPTH_COMPONENT32F
+                                           : GL_DEPTH_COMPONENT24,
+                            width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                GL_RENDERBUFFER, depth->get());
+    } else {
+      glDeleteRenderbuffers(1, &names[1]);
+    }
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  };
+  const bool drawable = make(frame_.drawFramebuffer, frame_.color, &frame_.depth);
+  const bool sky = make(frame_.skyFramebuffer, frame_.skyColor, nullptr);
+  if (!drawable || !sky) {
+    std::fprintf(stderr, "GL engine: a %dx%d frame buffer cannot be made\n",
+                 width, height);
+    frame_ = FrameBuffers();
+    return false;
+  }
+  return true;
 }
 
 void Renderer::release() {
-  releaseWorld();
-  releaseFrameBuffers();
   output_.release();
-  for (const Program& program : programs_) {
-    if (program.name != 0) glDeleteProgram(program.name);
-  }
-  for (GLuint* texture : {&white_, &black_}) {
-    if (*texture != 0) glDeleteTextures(1, texture);
-  }
-  abandon();
+  dropObjects();
 }
 
 void Renderer::abandon() {
-  for (Program& program : programs_) program = Program();
+  output_.abandon();
+  const ForgetGlNames forgetting;
+  dropObjects();
+}
+
+void Renderer::dropObjects() {
+  programs_ = {};
   current_ = nullptr;
   programFailed_ = false;
-  vertexArray_ = vertexBuffer_ = indexBuffer_ = 0;
-  white_ = black_ = 0;
+  vertexArray_.reset();
+  emptyArray_.reset();
+  vertexBuffer_.reset();
+  indexBuffer_.reset();
+  white_.reset();
+  black_.reset();
   pictures_.clear();
   textures_.clear();
   worldUploaded_ = false;
   filteringEnhanced_ = -1;
   frame_ = FrameBuffers();
-  output_.abandon();
   forgetSky();
 }
 
 void Renderer::forgetSky() { skyPicture_.valid = lastSky_.valid = false; }
 
+// Whether every primitive of the object shines by itself.
+bool Renderer::unlitObject(const Scene& scene, int object) {
+  const World& world = *scene.world;
+  const Mesh& mesh = world.meshes[world.objects[object].mesh];
+  for (uint32_t p = mesh.firstPrimitive;
+       p < mesh.firstPrimitive + mesh.primitiveCount; ++p) {
+    if (!materialOf(world, world.primitives[p]).unlit) return false;
+  }
+  return true;
+}
+
+const Material& Renderer::materialOf(const World& world,
+                                     const Primitive& primitive) {
+  static const Material kDefaultMaterial;
+  return primitive.material >= 0 ? world.materials[primitive.material]
+                                 : kDefaultMaterial;
+}
+
 void Renderer::collect(const Scene& scene, const Sight& sight) {
-  for (auto* list : {&opaque_, &blended_, &glows_, &backgrounds_}) {
+  for (auto* list : {&solid_, &layered_, &glows_, &backgrounds_}) {
     list->clear();
   }
   const World& world = *scene.world;
@@ -369,92 +416,230 @@ void Renderer::collect(const Scene& scene, const Sight& sight) {
                           : detailLevel(radius, -centre.z, sight.pixelsPerTan);
     for (uint32_t p = 0; p < mesh.primitiveCount; ++p) {
       const uint32_t primitive = mesh.firstPrimitive + p;
-      const int material = world.primitives[primitive].material;
-      // Cut-outs go with the see-through layers (see the shader).
-      const bool blend = material >= 0 && world.materials[material].alphaMode !=
-                                              AlphaMode::kOpaque;
-      const DrawItem item{int(i), primitive, distance, level};
+      const bool blend = materialOf(world, world.primitives[primitive])
+                             .alphaMode != AlphaMode::kOpaque;
+      const DrawItem item{int(i), primitive, distance, level,
+                          RingHalf::kWhole};
       if (node.background) {
         backgrounds_.push_back(item);
       } else if (node.billboard) {
         glows_.push_back(item);
+      } else if (spheres_[primitive]) {
+        // By its nearest point: a shell comes after the body inside it.
+        layered_.push_back({int(i), primitive, distance - radius, level,
+                            RingHalf::kWhole});
+      } else if (rings_[primitive]) {
+        layered_.push_back(
+            {int(i), primitive, distance, level, RingHalf::kFar});
+        layered_.push_back(
+            {int(i), primitive, distance - radius, level, RingHalf::kNear});
       } else {
-        (blend ? blended_ : opaque_).push_back(item);
+        // Cut-outs go with the see-through layers (see the shader).
+        (blend ? layered_ : solid_).push_back(item);
       }
     }
   }
   // Near to far, so hidden surfaces fail the depth test before shading.
-  std::sort(opaque_.begin(), opaque_.end(),
-            [](const DrawItem& a, const DrawItem& b) {
-              return a.distance < b.distance;
-            });
-  // Far to near, so each see-through layer blends over what lies behind it.
-  std::sort(blended_.begin(), blended_.end(),
-            [](const DrawItem& a, const DrawItem& b) {
-              return a.distance > b.distance;
-            });
+  std::sort(solid_.begin(), solid_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+  // Far to near, so each layer's edges and see-through parts blend over
+  // what lies behind them.
+  std::sort(layered_.begin(), layered_.end(),
+            [](const DrawItem& a, const DrawItem& b) { return a.order > b.order; });
 }
 
-void Renderer::drawItem(const Scene& scene, const DrawItem& item,
-                        const glm::dmat4& modelView,
-                        const glm::mat4& projection, bool enhanced,
-                        double atmosphereIntensity) {
-  const World& world = *scene.world;
-  const Primitive& primitive = world.primitives[item.primitive];
-  static const Material kDefaultMaterial;
-  const Material& material = primitive.material >= 0
-                                 ? world.materials[primitive.material]
-                                 : kDefaultMaterial;
-  const ObjectNode& node = world.objects[item.object];
-  int lights = 0;
-  const bool lit = !material.unlit && !node.background && !node.billboard;
-  for (size_t l = 0; lit && l < scene.lights.size(); ++l) {
-    if (lights == kMaxLightsPerObject) break;
-    if (!scene.isLitBy(item.object, int(l))) continue;
-    lightPositions_[lights] = viewLights_[l];
-    lightColors_[lights] = scene.lights[l].color;
-    ++lights;
+// Where each light and object stands this frame, and how big the glowing
+// bodies round the lights and the bodies that cast shadows are.
+void Renderer::lightFrame(const Scene& scene, const Eye& eye) {
+  viewLights_.clear();
+  lightRadii_.clear();
+  viewCentres_.clear();
+  shadeRadii_.clear();
+  holdsLight_.assign(scene.objects.size(), false);
+  for (size_t i = 0; i < scene.objects.size(); ++i) {
+    viewCentres_.push_back(glm::dvec3(eye.view * scene.placements[i][3]));
+    const bool casts = scene.objects[i].enabled && objectShapes_[i].solidSphere;
+    shadeRadii_.push_back(casts ? scene.worldRadius(int(i)) : 0.0);
   }
-  // The program's intensity of 0.01 is a full-strength rim.
-  const float rim = enhanced && node.hasAtmosphere
-                        ? float(std::clamp(atmosphereIntensity * 100, 0.0, 4.0))
-                        : 0.0f;
-  const Program& program = programs_[(lights > 0 ? kVariantLit : 0) |
-                                     (rim > 0 ? kVariantAtmosphere : 0)];
+  for (const SceneLight& light : scene.lights) {
+    const glm::dvec3 at(eye.view * glm::dvec4(light.position, 1.0));
+    viewLights_.push_back(glm::vec3(at));
+    float radius = 0;
+    for (size_t i = 0; i < scene.objects.size(); ++i) {
+      const double size = scene.worldRadius(int(i));
+      if (scene.objects[i].enabled && objectShapes_[i].solidSphere &&
+          unlitObject(scene, int(i)) &&
+          glm::length(viewCentres_[i] - at) < size) {
+        radius = std::max(radius, float(size));
+        holdsLight_[i] = true;
+      }
+    }
+    lightRadii_.push_back(radius);
+  }
+}
+
+namespace {
+
+// Whether a sphere (`other`, `size`) can shade part of the body at `centre`
+// of `radius` from a light of `lightRadius` at `light`: it stands on the
+// light's side and near enough the line between them, its penumbra
+// widening with the way from it to the body.
+bool standsBetween(const glm::dvec3& centre, double radius,
+                   const glm::dvec3& other, double size,
+                   const glm::dvec3& light, double lightRadius) {
+  const glm::dvec3 way = light - centre;
+  const double length = glm::length(way);
+  const double fromLight = glm::length(light - other);
+  if (length == 0 || fromLight < size) return false;
+  const double along = glm::dot(other - centre, way) / length;
+  if (along < -(radius + size) || along > length) return false;
+  const double penumbra =
+      lightRadius * std::max(along, 0.0) / std::max(fromLight, 1e-9);
+  return glm::length(centre + way / length * along - other) <
+         radius + size + penumbra;
+}
+
+}  // namespace
+
+// The lights that reach an object (several at one place shine as one), the
+// bodies that may stand between it and them, and its planet's ring.
+Renderer::Lighting Renderer::lightingOf(const Scene& scene, int object) const {
+  Lighting lighting;
+  for (size_t l = 0; l < scene.lights.size(); ++l) {
+    if (!scene.isLitBy(object, int(l))) continue;
+    int same = 0;
+    while (same < lighting.lights &&
+           glm::length(lighting.positions[same] - viewLights_[l]) >
+               1e-6f * glm::length(viewLights_[l])) {
+      ++same;
+    }
+    if (same == kMaxLightsPerObject) continue;
+    lighting.lights = std::max(lighting.lights, same + 1);
+    lighting.positions[same] = viewLights_[l];
+    lighting.colors[same] = glm::max(lighting.colors[same], scene.lights[l].color);
+    lighting.radii[same] = lightRadii_[l];
+  }
+  if (lighting.lights == 0) return lighting;
+  const glm::dvec3 centre = viewCentres_[object];
+  const double radius = scene.worldRadius(object);
+  const bool sphere = objectShapes_[object].solidSphere ||
+                      objectShapes_[object].shellSphere;
+  for (size_t j = 0; j < shadeRadii_.size(); ++j) {
+    const double size = shadeRadii_[j];
+    if (int(j) == object || size == 0) continue;
+    const glm::dvec3 other = viewCentres_[j];
+    if (sphere && glm::length(other - centre) < radius) continue;
+    bool between = false;
+    for (int l = 0; l < lighting.lights && !between; ++l) {
+      between = standsBetween(centre, radius, other, size,
+                              glm::dvec3(lighting.positions[l]),
+                              lighting.radii[l]);
+    }
+    if (between && lighting.occluders < kMaxOccluders) {
+      lighting.occluder[lighting.occluders++] =
+          glm::vec4(glm::vec3(other), float(size));
+    }
+  }
+  for (size_t k = 0; sphere && k < objectShapes_.size(); ++k) {
+    if (objectShapes_[k].ring >= 0 && scene.objects[k].enabled &&
+        int(k) != object && glm::length(viewCentres_[k] - centre) < radius) {
+      lighting.ring = int(k);
+    }
+  }
+  return lighting;
+}
+
+const Renderer::Program& Renderer::use(ProgramKind kind) {
+  const Program& program = programs_[kind];
   if (current_ != &program) {
-    glUseProgram(program.name);
+    glUseProgram(program.name.get());
     current_ = &program;
   }
-  const Uniforms& uniforms = program.uniforms;
-  glUniformMatrix4fv(uniforms.projection, 1, GL_FALSE,
-                     glm::value_ptr(projection));
-  glUniform1i(uniforms.softTerminator, enhanced);
-  const glm::mat4 placed(modelView);
-  glUniformMatrix4fv(uniforms.modelView, 1, GL_FALSE, glm::value_ptr(placed));
-  const glm::mat3 normals(glm::inverseTranspose(glm::dmat3(modelView)));
-  glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_FALSE,
-                     glm::value_ptr(normals));
-  glUniform4fv(uniforms.baseColor, 1, glm::value_ptr(material.baseColor));
-  glUniform3fv(uniforms.emissive, 1, glm::value_ptr(material.emissive));
-  glActiveTexture(GL_TEXTURE0);
+  return program;
+}
+
+void Renderer::bindMaterial(const Program& program, const Material& material) {
+  glUniform4fv(program.at[kBaseColor], 1, glm::value_ptr(material.baseColor));
+  glUniform3fv(program.at[kEmissive], 1, glm::value_ptr(material.emissive));
+  glActiveTexture(GL_TEXTURE0 + kBaseUnit);
   glBindTexture(GL_TEXTURE_2D, material.baseColorTexture >= 0
                                    ? textures_[material.baseColorTexture]
-                                   : white_);
-  glActiveTexture(GL_TEXTURE1);
+                                   : white_.get());
+  glActiveTexture(GL_TEXTURE0 + kEmissiveUnit);
   glBindTexture(GL_TEXTURE_2D, material.emissiveTexture >= 0
                                    ? textures_[material.emissiveTexture]
-                                   : black_);
-  glUniform1i(uniforms.lightCount, lights);
-  glUniform3fv(uniforms.lightPosition, kMaxLightsPerObject,
-               glm::value_ptr(lightPositions_[0]));
-  glUniform3fv(uniforms.lightColor, kMaxLightsPerObject,
-               glm::value_ptr(lightColors_[0]));
-  glUniform1i(uniforms.doubleSided, material.doubleSided);
-  glUniform1f(uniforms.alphaCutoff, material.alphaMode == AlphaMode::kMask
-                                        ? material.alphaCutoff
-                                        : -1.0f);
-  glUniform4f(uniforms.atmosphere, node.atmosphere.r, node.atmosphere.g,
-              node.atmosphere.b, rim);
+                                   : black_.get());
+}
+
+void Renderer::setLighting(const Program& program, const Scene& scene,
+                           const Lighting& lighting, const Eye& eye) {
+  const auto& at = program.at;
+  glUniform1i(at[kLightCount], lighting.lights);
+  glUniform3fv(at[kLightPosition], kMaxLightsPerObject,
+               glm::value_ptr(lighting.positions[0]));
+  glUniform3fv(at[kLightColor], kMaxLightsPerObject,
+               glm::value_ptr(lighting.colors[0]));
+  glUniform1fv(at[kLightRadius], kMaxLightsPerObject, lighting.radii.data());
+  glUniform1i(at[kOccluderCount], lighting.occluders);
+  glUniform4fv(at[kOccluders], kMaxOccluders,
+               glm::value_ptr(lighting.occluder[0]));
+  glUniform1i(at[kRingShadows], lighting.ring >= 0);
+  if (lighting.ring < 0) return;
+  const World& world = *scene.world;
+  const int primitive = objectShapes_[lighting.ring].ring;
+  const RingShape& ring = *rings_[primitive];
+  const glm::dmat4 placed = eye.view * scene.placements[lighting.ring];
+  const double scale = glm::length(glm::dvec3(placed[0]));
+  glUniform3fv(at[kRingCentre], 1,
+               glm::value_ptr(glm::vec3(viewCentres_[lighting.ring])));
+  glUniform3fv(at[kRingNormal], 1,
+               glm::value_ptr(glm::vec3(glm::normalize(glm::dvec3(placed[2])))));
+  glUniform2f(at[kRingRadii], float(ring.inner * scale),
+              float(ring.outer * scale));
+  const Material& material = materialOf(world, world.primitives[primitive]);
+  glUniform1f(at[kRingOpacity], material.baseColor.a);
+  glActiveTexture(GL_TEXTURE0 + kRingUnit);
+  glBindTexture(GL_TEXTURE_2D, material.baseColorTexture >= 0
+                                   ? textures_[material.baseColorTexture]
+                                   : white_.get());
+}
+
+void Renderer::drawMesh(const Scene& scene, const DrawItem& item,
+                        const glm::dmat4& modelView,
+                        const glm::mat4& projection, const Eye& eye) {
+  const World& world = *scene.world;
+  const Primitive& primitive = world.primitives[item.primitive];
+  const Material& material = materialOf(world, primitive);
+  const ObjectNode& node = world.objects[item.object];
+  const bool lit = !material.unlit && !node.background && !node.billboard;
+  const Lighting lighting = lit ? lightingOf(scene, item.object) : Lighting();
+  const Program& program = use(lighting.lights > 0 ? kLitMesh : kPlainMesh);
+  const auto& at = program.at;
+  glUniformMatrix4fv(at[kProjection], 1, GL_FALSE,
+                     glm::value_ptr(projection));
+  const glm::mat4 placed(modelView);
+  glUniformMatrix4fv(at[kModelView], 1, GL_FALSE, glm::value_ptr(placed));
+  const glm::mat3 normals(glm::inverseTranspose(glm::dmat3(modelView)));
+  glUniformMatrix3fv(at[kNormalMatrix], 1, GL_FALSE, glm::value_ptr(normals));
+  bindMaterial(program, material);
+  if (lighting.lights > 0) setLighting(program, scene, lighting, eye);
+  glUniform1i(at[kDoubleSided], material.doubleSided);
+  glUniform1f(at[kAlphaCutoff], material.alphaMode == AlphaMode::kMask
+                                    ? material.alphaCutoff
+                                    : -1.0f);
+  const std::optional<RingShape>& ring = rings_[item.primitive];
+  glm::vec4 shape(0.0f);
+  glm::vec4 split(0.0f);
+  if (ring && !node.background && !node.billboard) {
+    shape = {ring->inner, ring->outer, float(ring->sides),
+             float(eye.pixelsPerTan)};
+    const glm::dvec3 centre(modelView[3]);
+    const glm::dvec3 away = glm::normalize(centre);
+    split = glm::vec4(glm::vec3(away), float(-glm::dot(centre, away)));
+  }
+  glUniform4fv(at[kRingShape], 1, glm::value_ptr(shape));
+  glUniform4fv(at[kSplitPlane], 1, glm::value_ptr(split));
+  glUniform1i(at[kKeepHalf], int(item.half));
   if (material.doubleSided || node.background || node.billboard) {
     glDisable(GL_CULL_FACE);
   } else {
@@ -467,24 +652,81 @@ void Renderer::drawItem(const Scene& scene, const DrawItem& item,
       primitive.baseVertex);
 }
 
+void Renderer::drawSphere(const Scene& scene, const DrawItem& item,
+                          const SphereShape& shape, const Eye& eye) {
+  const World& world = *scene.world;
+  const Material& material =
+      materialOf(world, world.primitives[item.primitive]);
+  const glm::dmat4 modelView = eye.view * scene.placements[item.object];
+  const glm::dmat3 turn(modelView);
+  const double scale = glm::length(turn[0]);
+  const glm::dmat3 ownFrame(turn[0] / glm::length(turn[0]),
+                            turn[1] / glm::length(turn[1]),
+                            turn[2] / glm::length(turn[2]));
+  const Lighting lighting =
+      material.unlit ? Lighting() : lightingOf(scene, item.object);
+  const Program& program = use(kSphereCast);
+  const auto& at = program.at;
+  const float halo = haloOf(scene, item.object, eye);
+  glUniformMatrix4fv(at[kProjection], 1, GL_FALSE,
+                     glm::value_ptr(eye.projection));
+  glUniform4f(at[kSphere], float(modelView[3].x), float(modelView[3].y),
+              float(modelView[3].z), float(shape.radius * scale));
+  glUniform1f(at[kReach], halo > 0 ? 1 + kAirHeight : 1.0f);
+  glUniform1f(at[kPixelsPerTan], float(eye.pixelsPerTan));
+  glUniform1i(at[kZeroToOneDepth], reversedDepth_);
+  const glm::mat3 viewToSphere(glm::transpose(ownFrame));
+  glUniformMatrix3fv(at[kViewToSphere], 1, GL_FALSE,
+                     glm::value_ptr(viewToSphere));
+  glUniform3fv(at[kMapNorth], 1, glm::value_ptr(shape.north));
+  glUniform3fv(at[kMapZero], 1, glm::value_ptr(shape.zero));
+  glUniform3fv(at[kMapEast], 1, glm::value_ptr(shape.east));
+  glUniform1f(at[kMapStartU], shape.startU);
+  bindMaterial(program, material);
+  glUniform1i(at[kLit], lighting.lights > 0);
+  setLighting(program, scene, lighting, eye);
+  glUniform1i(at[kSelfLit], holdsLight_[item.object]);
+  const glm::vec3 air = world.objects[item.object].atmosphere;
+  glUniform4f(at[kAtmosphere], air.r, air.g, air.b, halo);
+  glUniform1f(at[kHaloHeight], kAirHeight);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyArray_.get());
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindVertexArray(vertexArray_.get());
+}
+
+// The strength of a planet's halo of air: the program's intensity of 0.01
+// is full strength. It shows with the planet's see-through shell (its air
+// and clouds), so switching the shell off takes the halo with it.
+float Renderer::haloOf(const Scene& scene, int object, const Eye& eye) const {
+  const ObjectNode& node = scene.world->objects[object];
+  if (!node.hasAtmosphere) return 0;
+  const double radius = scene.worldRadius(object);
+  for (size_t k = 0; k < objectShapes_.size(); ++k) {
+    const double size = scene.worldRadius(int(k));
+    if (objectShapes_[k].shellSphere && size > radius &&
+        size < radius * (1 + 2 * kAirHeight) &&
+        glm::length(viewCentres_[k] - viewCentres_[object]) < radius * 0.01 &&
+        !scene.objects[k].enabled) {
+      return 0;
+    }
+  }
+  return float(std::clamp(eye.atmosphereIntensity * 100, 0.0, 4.0)) * 0.5f;
+}
+
 bool Renderer::draw(const Scene& scene, int camera,
                     const FrameSettings& settings, Surface& surface) {
   glFailed();  // an error the window's own drawing left is not ours
   if (!ensurePrograms()) return false;
-  if (!worldUploaded_) {
-    releaseWorld();
-    uploadWorld(*scene.world);
-  }
+  if (!worldUploaded_) uploadWorld(*scene.world);
   applyFiltering(settings.enhanced);
   const double surfacePixels = double(surface.width()) * surface.height();
   const double scale =
       settings.pixelBudget > 0 && settings.pixelBudget < surfacePixels
           ? std::sqrt(double(settings.pixelBudget) / surfacePixels)
           : 1.0;
-  const int samples =
-      settings.enhanced ? std::min(kEnhancedSamples, maxSamples_) : 0;
   if (!ensureFrameBuffers(frameSide(surface.width(), scale),
-                          frameSide(surface.height(), scale), samples)) {
+                          frameSide(surface.height(), scale))) {
     return false;
   }
   const Eye eye = look(scene, scene.cameras[camera], settings);
@@ -504,21 +746,19 @@ Renderer::Eye Renderer::look(const Scene& scene, const SceneCamera& camera,
   eye.enhanced = settings.enhanced;
   eye.atmosphereIntensity = settings.atmosphereIntensity;
   const double tanHalfHeight = std::tan(eye.fovY / 2);
+  eye.pixelsPerTan = frame_.height / 2.0 / tanHalfHeight;
   collect(scene, Sight{eye.view, tanHalfHeight * eye.aspect, tanHalfHeight,
-                       frame_.height / 2.0 / tanHalfHeight});
-  viewLights_.clear();
-  for (const SceneLight& light : scene.lights) {
-    viewLights_.push_back(
-        glm::vec3(eye.view * glm::dvec4(light.position, 1.0)));
-  }
+                       eye.pixelsPerTan});
+  lightFrame(scene, eye);
   // The near plane sits just short of the nearest body drawn.
   double nearest = kMaxNear * 2;
   double farthest = 1;
-  for (const auto* list : {&opaque_, &blended_, &glows_}) {
+  for (const auto* list : {&solid_, &layered_, &glows_}) {
     for (const DrawItem& item : *list) {
-      const double radius = scene.worldRadius(item.object);
-      nearest = std::min(nearest, item.distance - radius);
-      farthest = std::max(farthest, item.distance + radius);
+      const double distance = glm::length(viewCentres_[item.object]);
+      const double radius = scene.worldRadius(item.object) * (1 + kAirHeight);
+      nearest = std::min(nearest, distance - radius);
+      farthest = std::max(farthest, distance + radius);
     }
   }
   const double near = std::clamp(nearest * 0.5, kMinNear, kMaxNear);
@@ -531,7 +771,7 @@ Renderer::Eye Renderer::look(const Scene& scene, const SceneCamera& camera,
 }
 
 void Renderer::beginFrame() {
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer.get());
   glViewport(0, 0, frame_.width, frame_.height);
   if (reversedDepth_) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
   glDisable(GL_SCISSOR_TEST);
@@ -541,33 +781,42 @@ void Renderer::beginFrame() {
   glClearDepth(reversedDepth_ ? 0.0 : 1.0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   current_ = nullptr;
-  glBindVertexArray(vertexArray_);
+  glBindVertexArray(vertexArray_.get());
   glFrontFace(GL_CCW);
   glCullFace(GL_BACK);
-  if (frame_.samples > 0) glEnable(GL_MULTISAMPLE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
   glDisable(GL_BLEND);
+  glEnable(GL_FRAMEBUFFER_SRGB);
 }
 
-// Opaque bodies near to far, the stars behind them (or first, from their
-// picture), see-through layers far to near, then the glows.
+// The stars; opaque meshes near to far; spheres, rings and see-through
+// layers far to near, each blending its edges over what lies behind; then
+// the glows. Colours leave the shaders multiplied by their coverage.
 void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
-  const auto drawPlaced = [&](const DrawItem& item) {
-    drawItem(scene, item, eye.view * scene.placements[item.object],
-             eye.projection, eye.enhanced, eye.atmosphereIntensity);
-  };
-  const bool skyCopied = copySkyPicture(scene, eye);
-  for (const DrawItem& item : opaque_) drawPlaced(item);
-  if (!skyCopied) drawSkyBehindBodies(scene, eye);
-  remember(lastSky_, scene, eye);
+  drawSky(scene, eye);
+  for (const DrawItem& item : solid_) {
+    drawMesh(scene, item, eye.view * scene.placements[item.object],
+               eye.projection, eye);
+  }
   glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
   // The frame stays opaque: a window may show its alpha.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  for (const DrawItem& item : blended_) drawPlaced(item);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  const World& world = *scene.world;
+  for (const DrawItem& item : layered_) {
+    const Material& material =
+        materialOf(world, world.primitives[item.primitive]);
+    glDepthMask(material.alphaMode == AlphaMode::kOpaque);
+    if (const auto& sphere = spheres_[item.primitive]) {
+      drawSphere(scene, item, *sphere, eye);
+    } else {
+      drawMesh(scene, item, eye.view * scene.placements[item.object],
+               eye.projection, eye);
+    }
+  }
+  glDepthMask(GL_FALSE);
   // A glow faces the camera and adds its light to what lies behind it.
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
   for (const DrawItem& item : glows_) {
     const glm::dmat4& placement = scene.placements[item.object];
     const glm::dvec3 centre(eye.view * placement[3]);
@@ -576,48 +825,42 @@ void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
                    glm::dvec3(glm::length(glm::dvec3(placement[0])),
                               glm::length(glm::dvec3(placement[1])),
                               glm::length(glm::dvec3(placement[2]))));
-    drawItem(scene, item, facing, eye.projection, eye.enhanced,
-             eye.atmosphereIntensity);
+    drawMesh(scene, item, facing, eye.projection, eye);
   }
 }
 
-// On a software rasteriser the stars are most of a frame's cost. While the
-// camera holds still, a frame without multisampling (which a blit can
-// fill) copies them from a picture, made once the camera has stopped
-// turning (by a tenth of a pixel) and kept until it turns again or the
-// stars change. False: the frame has no stars yet.
+// The stars lie behind everything: they are drawn first, with no depth
+// test, and the rest blends its edges over them. On a software rasteriser
+// they are much of a frame's cost: while the camera holds still they are
+// copied from a picture, made once the camera has stopped turning (by a
+// tenth of a pixel) and kept until it turns again or the stars change.
+void Renderer::drawSky(const Scene& scene, const Eye& eye) {
+  glDisable(GL_DEPTH_TEST);
+  if (!copySkyPicture(scene, eye)) drawBackground(scene, eye);
+  remember(lastSky_, scene, eye);
+  glEnable(GL_DEPTH_TEST);
+}
+
+// False: the camera is still turning, and a picture would be out of date by
+// the next frame.
 bool Renderer::copySkyPicture(const Scene& scene, const Eye& eye) {
-  if (frame_.samples > 0 || backgrounds_.empty()) return false;
+  if (backgrounds_.empty()) return false;
   if (!skyShowsAs(skyPicture_, scene, eye)) {
-    // Still turning: a picture would be out of date by the next frame.
     if (!skyShowsAs(lastSky_, scene, eye)) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.skyFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.skyFramebuffer.get());
     glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
     drawBackground(scene, eye);
-    glEnable(GL_DEPTH_TEST);
     remember(skyPicture_, scene, eye);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.skyFramebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.drawFramebuffer);
+  // A copy of the stored sRGB values, neither decoded nor encoded.
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.skyFramebuffer.get());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.drawFramebuffer.get());
   glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, frame_.width,
                     frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer.get());
+  glEnable(GL_FRAMEBUFFER_SRGB);
   return true;
-}
-
-// The stars lie behind everything: drawn after the opaque bodies at the far
-// end of the depth range, they shade only the pixels no body covers.
-void Renderer::drawSkyBehindBodies(const Scene& scene, const Eye& eye) {
-  if (backgrounds_.empty()) return;
-  const double farthest = reversedDepth_ ? 0.0 : 1.0;
-  glDepthMask(GL_FALSE);
-  glDepthFunc(reversedDepth_ ? GL_GEQUAL : GL_LEQUAL);
-  glDepthRange(farthest, farthest);
-  drawBackground(scene, eye);
-  glDepthRange(0.0, 1.0);
-  glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
-  glDepthMask(GL_TRUE);
 }
 
 // The star sphere stays centred on the camera: only the camera's turn and
@@ -639,7 +882,7 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye) {
                                             radius * 10)
                        : glm::perspectiveNO(eye.fovY, eye.aspect, radius * 1e-3,
                                             radius * 10);
-    drawItem(scene, item, skyTurn(scene, item, eye.view), projection, false, 0);
+    drawMesh(scene, item, skyTurn(scene, item, eye.view), projection, eye);
   }
 }
 
@@ -657,8 +900,7 @@ bool Renderer::skyShowsAs(const SkyView& seen, const Scene& scene,
     }
   }
   // A turn by a small angle moves the stars by about angle x pixelsPerTan.
-  const double pixelsPerTan = frame_.height / 2.0 / std::tan(eye.fovY / 2);
-  const double tolerance = kSkyDriftPixels / pixelsPerTan;
+  const double tolerance = kSkyDriftPixels / eye.pixelsPerTan;
   for (int column = 0; column < 3; ++column) {
     for (int row = 0; row < 3; ++row) {
       if (std::abs(eye.view[column][row] - seen.turn[column][row]) >
@@ -681,18 +923,11 @@ void Renderer::remember(SkyView& seen, const Scene& scene,
   seen.valid = true;
 }
 
-// A multisampled frame is resolved first: a blit cannot resolve and scale
-// at once.
+// The frame leaves as its sRGB values are stored.
 void Renderer::present(Surface& surface) {
-  GLuint source = frame_.drawFramebuffer;
-  if (frame_.samples > 0) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.drawFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.resolveFramebuffer);
-    glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, frame_.width,
-                      frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    source = frame_.resolveFramebuffer;
-  }
-  output_.present(source, frame_.width, frame_.height, surface);
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  output_.present(frame_.drawFramebuffer.get(), frame_.width, frame_.height,
+                  surface);
 }
 
 // The context belongs to the window: it gets back the state it expects.
@@ -700,6 +935,7 @@ void Renderer::restoreState(const Surface& surface) {
   glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer());
   glViewport(0, 0, surface.width(), surface.height());
   if (reversedDepth_) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  glDisable(GL_FRAMEBUFFER_SRGB);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -709,10 +945,10 @@ void Renderer::restoreState(const Surface& surface) {
   glBlendFunc(GL_ONE, GL_ZERO);
   glBindVertexArray(0);
   glUseProgram(0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  for (const int unit : {kRingUnit, kEmissiveUnit, kBaseUnit}) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
 }
 
 }  // namespace engine::gl

@@ -1,14 +1,18 @@
 // Draws the scene with OpenGL 3.3 core into the current context. It owns the
 // GL objects of one context: the world's meshes and textures (uploaded once),
-// the shader and the frame buffers of the frame size.
+// the shaders and the frame buffers of the frame size.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/gl/frame_output.h"
+#include "engine/gl/gl_names.h"
 #include "engine/gl/scene.h"
 #include "engine/gl/shaders.h"
+#include "engine/gl/shapes.h"
 #include "engine/gl/surface.h"
 
 namespace engine::gl {
@@ -26,8 +30,9 @@ struct FrameSettings {
   // stay steep and get no halo); a surface that takes pixels gets the
   // frame at its own size and scales it itself.
   int64_t pixelBudget = 0;
-  // Mip-mapped filtered textures, multisampling, atmosphere and soft
-  // terminators; off: the cheaper basic path.
+  // The enhanced path filters textures more finely at grazing angles; off:
+  // the cheaper basic path. Both draw smooth edges, mipmaps, shadows and
+  // the atmosphere.
   bool enhanced = false;
   double atmosphereIntensity = 0;
 };
@@ -52,27 +57,39 @@ class Renderer {
   void abandon();
 
  private:
+  // Which side of its centre a ring's part lies, seen from the eye: a ring
+  // is drawn in two halves, the far one before its planet, the near one
+  // after it.
+  enum class RingHalf : int8_t { kWhole, kFar, kNear };
   struct DrawItem {
     int object;
     uint32_t primitive;
-    double distance;
-    int level;  // of detail, see world.h
+    double order;  // how near it is; layered items are drawn far to near
+    int level;     // of detail, see world.h
+    RingHalf half;
   };
-  struct Uniforms {
-    int modelView, projection, normalMatrix, baseColor, baseTexture, emissive,
-        emissiveTexture, lightCount, lightPosition, lightColor, doubleSided,
-        alphaCutoff, atmosphere, softTerminator;
+  enum Uniform {
+    kModelView, kProjection, kNormalMatrix, kBaseColor, kBaseTexture,
+    kEmissive, kEmissiveTexture, kLightCount, kLightPosition, kLightColor,
+    kLightRadius, kOccluderCount, kOccluders, kRingShadows, kRingCentre,
+    kRingNormal, kRingRadii, kRingOpacity, kRingTexture, kDoubleSided,
+    kAlphaCutoff, kRingShape, kSplitPlane, kKeepHalf, kSphere, kReach, kPixelsPerTan,
+    kZeroToOneDepth, kViewToSphere, kMapNorth, kMapZero, kMapEast,
+    kMapStartU, kLit, kSelfLit, kAtmosphere, kHaloHeight, kUniformCount
   };
   struct Program {
-    uint32_t name = 0;
-    Uniforms uniforms{};
+    GlProgram name;
+    std::array<int, kUniformCount> at{};
   };
+  // Plain meshes, unlit and lit, and ray-cast spheres.
+  enum ProgramKind { kPlainMesh, kLitMesh, kSphereCast, kProgramKinds };
   struct FrameBuffers {
-    int width = 0, height = 0, samples = -1;
-    uint32_t drawFramebuffer = 0, color = 0, depth = 0;
-    uint32_t resolveFramebuffer = 0, resolveColor = 0;
-    // Without multisampling: the stars' picture (see copySkyPicture).
-    uint32_t skyFramebuffer = 0, skyColor = 0;
+    int width = 0, height = 0;
+    GlFramebuffer drawFramebuffer;
+    GlRenderbuffer color, depth;
+    // The stars' picture (see copySkyPicture).
+    GlFramebuffer skyFramebuffer;
+    GlRenderbuffer skyColor;
   };
   // One part of the stars as a frame shows it.
   struct SkyPart {
@@ -86,12 +103,21 @@ class Renderer {
     double fovY = 0;
     bool valid = false;
   };
+  // What lights an object this frame, in view space.
+  struct Lighting {
+    int lights = 0;
+    std::array<glm::vec3, kMaxLightsPerObject> positions{}, colors{};
+    std::array<float, kMaxLightsPerObject> radii{};
+    int occluders = 0;
+    std::array<glm::vec4, kMaxOccluders> occluder{};
+    int ring = -1;  // the object whose ring shades it
+  };
 
   // How the camera sees this frame.
   struct Eye {
     glm::dmat4 view;
     glm::mat4 projection;
-    double fovY, aspect;
+    double fovY, aspect, pixelsPerTan;
     bool enhanced;
     double atmosphereIntensity;
   };
@@ -102,16 +128,27 @@ class Renderer {
   void beginFrame();
   void drawLayers(const Scene& scene, const Eye& eye);
   void uploadWorld(const World& world);
-  void releaseWorld();
+  void findShapes(const World& world);
+  static bool unlitObject(const Scene& scene, int object);
+  static const Material& materialOf(const World& world,
+                                    const Primitive& primitive);
   void applyFiltering(bool enhanced);
-  bool ensureFrameBuffers(int width, int height, int samples);
-  void releaseFrameBuffers();
+  bool ensureFrameBuffers(int width, int height);
   void collect(const Scene& scene, const Sight& sight);
-  void drawItem(const Scene& scene, const DrawItem& item,
+  void lightFrame(const Scene& scene, const Eye& eye);
+  Lighting lightingOf(const Scene& scene, int object) const;
+  const Program& use(ProgramKind kind);
+  void bindMaterial(const Program& program, const Material& material);
+  void setLighting(const Program& program, const Scene& scene,
+                   const Lighting& lighting, const Eye& eye);
+  void drawMesh(const Scene& scene, const DrawItem& item,
                 const glm::dmat4& modelView, const glm::mat4& projection,
-                bool enhanced, double atmosphereIntensity);
+                const Eye& eye);
+  void drawSphere(const Scene& scene, const DrawItem& item,
+                  const SphereShape& shape, const Eye& eye);
+  float haloOf(const Scene& scene, int object, const Eye& eye) const;
+  void drawSky(const Scene& scene, const Eye& eye);
   bool copySkyPicture(const Scene& scene, const Eye& eye);
-  void drawSkyBehindBodies(const Scene& scene, const Eye& eye);
   static glm::dmat4 skyTurn(const Scene& scene, const DrawItem& item,
                             const glm::dmat4& view);
   void drawBackground(const Scene& scene, const Eye& eye);
@@ -119,31 +156,49 @@ class Renderer {
                   const Eye& eye) const;
   void remember(SkyView& seen, const Scene& scene, const Eye& eye) const;
   void forgetSky();
+  void dropObjects();
   void present(Surface& surface);
   void restoreState(const Surface& surface);
 
   bool programFailed_ = false;
-  Program programs_[kShaderVariants];
+  std::array<Program, kProgramKinds> programs_;
   const Program* current_ = nullptr;
   bool reversedDepth_ = false;
-  int maxSamples_ = 0;
+  float maxAnisotropy_ = 1;
 
   bool worldUploaded_ = false;
-  uint32_t vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
-  uint32_t white_ = 0, black_ = 0;
-  std::vector<uint32_t> pictures_;  // one per image, 0 while unused
-  std::vector<uint32_t> textures_;  // one per texture, its picture's
+  GlVertexArray vertexArray_, emptyArray_;
+  GlBuffer vertexBuffer_, indexBuffer_;
+  GlTexture white_, black_;
+  std::vector<GlTexture> pictures_;  // one per image, empty while unused
+  std::vector<uint32_t> textures_;   // one per texture, its picture's
   int filteringEnhanced_ = -1;
-  bool mipmapped_ = false;
+  // By primitive: the sphere or ring it is drawn as, if any.
+  std::vector<std::optional<SphereShape>> spheres_;
+  std::vector<std::optional<RingShape>> rings_;
+  // By object: what its primitives make of it.
+  struct ObjectShape {
+    bool solidSphere = false;  // casts shadows
+    bool shellSphere = false;  // see-through: a cloud shell
+    int ring = -1;             // its ring primitive
+  };
+  std::vector<ObjectShape> objectShapes_;
+  // This frame, by object: an unlit sphere round a light, a star.
+  std::vector<bool> holdsLight_;
 
   FrameBuffers frame_;
   FrameOutput output_;
   SkyView skyPicture_;  // what the stars' picture shows
   SkyView lastSky_;     // the stars of the last frame
-  std::vector<DrawItem> opaque_, blended_, glows_, backgrounds_;
-  // The lights of the object being drawn, in view space.
-  std::vector<glm::vec3> lightPositions_, lightColors_;
+  std::vector<DrawItem> solid_, layered_, glows_, backgrounds_;
+  // This frame, by light: where it stands in view space, and the radius of
+  // the glowing body around it.
   std::vector<glm::vec3> viewLights_;
+  std::vector<float> lightRadii_;
+  // This frame, by object: its centre in view space, and the sphere it
+  // shades others with (radius 0: none).
+  std::vector<glm::dvec3> viewCentres_;
+  std::vector<double> shadeRadii_;
 };
 
 }  // namespace engine::gl

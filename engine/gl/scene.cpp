@@ -62,6 +62,7 @@ void Scene::reset(const World* newWorld) {
   deleteTracks();
   lastTrackId = 0;
   lightEvents = 1;
+  lightsRestoredAt = 0;
   placements.clear();
   if (world == nullptr) return;
   for (const ObjectNode& node : world->objects) {
@@ -99,9 +100,17 @@ int Scene::findCamera(const char* name) const {
 }
 
 bool Scene::isLitBy(int object, int light) const {
-  const SceneLight& source = lights[light];
-  return source.enabled && (source.target == -1 || source.target == object) &&
-         source.targetSetAt > objects[object].lightsRemovedAt;
+  if (!lights[light].enabled || lightsRemoved(object)) return false;
+  const bool aimedAtIt = std::any_of(
+      lights.begin(), lights.end(), [&](const SceneLight& other) {
+        return other.enabled && other.target == object;
+      });
+  return !aimedAtIt || lights[light].target == object;
+}
+
+bool Scene::lightsRemoved(int object) const {
+  const SceneObject& lit = objects[object];
+  return lit.lightsRemovedAt > std::max(lit.lightAimedAt, lightsRestoredAt);
 }
 
 void Scene::removeLights(int object) {
@@ -110,7 +119,16 @@ void Scene::removeLights(int object) {
 
 void Scene::aimLight(int light, int object) {
   lights[light].target = object;
-  lights[light].targetSetAt = ++lightEvents;
+  if (object >= 0) {
+    objects[object].lightAimedAt = ++lightEvents;
+  } else {
+    lightsRestoredAt = ++lightEvents;
+  }
+}
+
+void Scene::switchLight(int light, bool on) {
+  if (on && !lights[light].enabled) lightsRestoredAt = ++lightEvents;
+  lights[light].enabled = on;
 }
 
 void Scene::turnObject(int object, double degrees, int32_t space) {

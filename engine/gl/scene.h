@@ -19,15 +19,17 @@ struct SceneObject {
   glm::dvec3 spinRate{0.0};                 // degrees a second, own axes
   glm::dvec3 scale{1.0};
   bool enabled = true;
-  uint64_t lightsRemovedAt = 0;  // see Scene::isLitBy
+  // Light events (Scene::lightEvents) of the last removal of its lights and
+  // of the last light aimed at it; see Scene::isLitBy.
+  uint64_t lightsRemovedAt = 0;
+  uint64_t lightAimedAt = 0;
 };
 
 struct SceneLight {
   glm::dvec3 position{0.0};
   glm::vec3 color{1.0f};
   bool enabled = true;
-  int target = -1;  // the one object it shines on; -1: every object
-  uint64_t targetSetAt = 1;
+  int target = -1;  // the object it is aimed at; -1: none in particular
 };
 
 struct SceneCamera {
@@ -64,6 +66,9 @@ struct Scene {
   std::vector<glm::dmat4> placements;
   int32_t lastTrackId = 0;
   uint64_t lightEvents = 1;
+  // The last light switched on or aimed at no object in particular: it
+  // brings back the light of every object whose lights were removed before.
+  uint64_t lightsRestoredAt = 0;
 
   // Starts from the world as loaded; an empty world clears everything.
   void reset(const World* newWorld);
@@ -73,11 +78,16 @@ struct Scene {
   int findLight(const char* name) const;
   int findCamera(const char* name) const;
 
-  // Whatever was done last wins: a light aimed at an object after the
-  // object's lights were removed shines on it again, and the other way round.
+  // An object is lit by every enabled light, unless an enabled light is
+  // aimed at it (then by the lights aimed at it) or its lights were removed
+  // (then by none, so it is drawn evenly, until a light is aimed at it or at
+  // no object in particular, or a light is switched on again).
   bool isLitBy(int object, int light) const;
+  bool lightsRemoved(int object) const;
   void removeLights(int object);
+  // object -1: no object in particular.
   void aimLight(int light, int object);
+  void switchLight(int light, bool on);
 
   // Turns about y: space 1 about the item's own y axis, otherwise about the
   // world's.

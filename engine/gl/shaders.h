@@ -1,23 +1,53 @@
-// The engine's one shader: textured surfaces lit by up to four point lights,
-// with a night side, city lights, and an atmosphere rim.
+// The engine's shaders. Colours are shaded in linear light: textures are
+// sRGB and decoded on reading, the frame is sRGB and encoded on writing.
+//
+// Two programs draw the scene: one for triangle meshes (the ring, the stars,
+// glows and any shape the world brings) and one for spheres, which are
+// ray-cast inside a square that covers them: their limbs are exact circles
+// at every size, with an edge that covers each pixel by as much of it as the
+// sphere covers, and their surfaces carry no facets. Both light their
+// surfaces the same way, with shadows of the spheres and the ring that stand
+// between a point and its light.
 #pragma once
 
 namespace engine::gl {
 
 constexpr int kMaxLightsPerObject = 4;
+constexpr int kMaxOccluders = 4;
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kShaderVersion = "#version 330 core\n";
+
+constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 uniform mat4 modelView;
 uniform mat4 projection;
 uniform mat3 normalMatrix;
+// A ring drawn with analytic edges: its inner and outer radii in its own
+// frame, the number of sides of its polygon, and the view's pixels per
+// unit at distance 1 (0: not a ring).
+uniform vec4 ringShape;
 out vec3 viewPosition;
 out vec3 viewNormal;
 out vec2 surfaceUv;
+out vec2 ringPlace;
 void main() {
-  vec4 placed = modelView * vec4(position, 1.0);
+  vec3 placedAt = position;
+  ringPlace = position.xy;
+  if (ringShape.w > 0.0) {
+    // Each edge moves out by a pixel and a half beyond the circle it
+    // stands for, so every pixel the true edge touches is shaded.
+    float radius = length(position.xy);
+    float depth = max(-(modelView * vec4(position, 1.0)).z, 1e-6);
+    float pixel = depth / ringShape.w / length(modelView[0].xyz);
+    bool outer = radius > 0.5 * (ringShape.x + ringShape.y);
+    float moved = outer ? radius / cos(3.14159265 / ringShape.z) + 1.5 * pixel
+                        : max(radius - 1.5 * pixel, 0.0);
+    placedAt.xy *= moved / max(radius, 1e-12);
+    ringPlace = placedAt.xy;
+  }
+  vec4 placed = modelView * vec4(placedAt, 1.0);
   viewPosition = placed.xyz;
   viewNormal = normalMatrix * normal;
   surfaceUv = uv;
@@ -25,70 +55,264 @@ void main() {
 }
 )";
 
-// The fragment shader comes in variants, chosen per draw by what it needs:
-// LIT (lights shine on it: phases, night-side city lights) and ATMOSPHERE
-// (the rim glow). Unlit bodies and the stars pay for one texture read only.
-constexpr int kShaderVariants = 4;
-constexpr int kVariantLit = 1;
-constexpr int kVariantAtmosphere = 2;
-constexpr const char* kVariantDefines[kShaderVariants] = {
-    "", "#define LIT\n", "#define ATMOSPHERE\n",
-    "#define LIT\n#define ATMOSPHERE\n"};
+// A sphere's square: four corners from gl_VertexID, around the circle the
+// sphere shows from the eye, one and a half pixels (and its halo) wider.
+constexpr const char* kSphereVertexShader = R"(
+uniform mat4 projection;
+uniform vec4 sphere;       // centre in view space, radius
+uniform float reach;       // how far beyond the radius it draws: its halo
+uniform float pixelsPerTan;
+out vec3 rayEnd;           // a point on the square, in view space
+void main() {
+  vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0;
+  vec3 centre = sphere.xyz;
+  float distance = length(centre);
+  float radius = sphere.w * reach;
+  // The cone of rays that touch the sphere cuts the plane through its
+  // centre square to the eye in a circle of this radius.
+  float shown = radius * distance / sqrt(max(distance * distance -
+                                             radius * radius, 1e-12));
+  float pixel = distance / pixelsPerTan;
+  float extent = shown + 1.5 * pixel;
+  vec3 towards = centre / distance;
+  vec3 side = normalize(abs(towards.y) < 0.99 ? cross(towards, vec3(0, 1, 0))
+                                              : cross(towards, vec3(1, 0, 0)));
+  vec3 up = cross(side, towards);
+  rayEnd = centre + (side * corner.x + up * corner.y) * extent;
+  gl_Position = projection * vec4(rayEnd, 1.0);
+}
+)";
 
-constexpr const char* kFragmentVersion = "#version 330 core\n";
+// Shading shared by both programs, in view space.
+constexpr const char* kLightingShader = R"(
+uniform int lightCount;
+uniform vec3 lightPosition[4];
+uniform vec3 lightColor[4];
+uniform float lightRadius[4];   // of the glowing body around it, 0: a point
+uniform int occluderCount;
+uniform vec4 occluders[4];      // spheres that may shade: centre, radius
+uniform bool ringShadows;       // the ring below may shade
+uniform vec3 ringCentre;
+uniform vec3 ringNormal;
+uniform vec2 ringRadii;         // inner, outer
+uniform float ringOpacity;
+uniform sampler2D ringTexture;  // u: inner to outer edge
+const float kAmbient = 0.002;
 
-// Lights shine without falloff: across a solar system at model scale any
-// physical falloff would leave the outer planets black.
-constexpr const char* kFragmentShader = R"(
+// The part of a light's disc that the spheres and the ring leave in sight
+// from `point`: the shadows, soft at the edge by the light's size.
+float sunInSight(vec3 point, vec3 toLight, float lightDistance,
+                 float radius) {
+  float seen = 1.0;
+  float lightSize = max(radius / lightDistance, 1e-4);
+  for (int i = 0; i < occluderCount; ++i) {
+    vec3 toOccluder = occluders[i].xyz - point;
+    float along = dot(toOccluder, toLight);
+    if (along <= 0.0 || along >= lightDistance) continue;
+    float occluderDistance = length(toOccluder);
+    float size = occluders[i].w / occluderDistance;
+    float apart = length(cross(toOccluder / occluderDistance, toLight));
+    float covered = 1.0 - smoothstep(abs(size - lightSize), size + lightSize,
+                                     apart);
+    seen *= 1.0 - covered * min(1.0, (size * size) / (lightSize * lightSize));
+  }
+  if (ringShadows) {
+    float crossing = dot(toLight, ringNormal);
+    float t = abs(crossing) > 1e-6 ? dot(ringCentre - point, ringNormal) /
+                                         crossing
+                                   : -1.0;
+    if (t > 0.0) {
+      float across = length(point + toLight * t - ringCentre);
+      float f = (across - ringRadii.x) / (ringRadii.y - ringRadii.x);
+      if (f > 0.0 && f < 1.0) {
+        seen *= 1.0 - ringOpacity *
+                          textureLod(ringTexture, vec2(f, 0.5), 1.0).a;
+      }
+    }
+  }
+  return seen;
+}
+
+// Light reaching a surface at `point` with `normal`; `day` says how much of
+// it is day side, for the night side's own lights. A two-sided surface (a
+// ring) is lit on the face the light reaches and seen dark from the other.
+vec3 lightAt(vec3 point, vec3 normal, bool twoSided, out float day) {
+  vec3 light = vec3(0.0);
+  day = 0.0;
+  vec3 toEye = normalize(-point);
+  for (int i = 0; i < lightCount; ++i) {
+    vec3 toLight = lightPosition[i] - point;
+    float lightDistance = length(toLight);
+    toLight /= lightDistance;
+    float facing = dot(normal, toLight);
+    float reached;
+    if (twoSided) {
+      bool litFace = facing * dot(normal, toEye) > 0.0;
+      reached = sqrt(abs(facing)) * (litFace ? 1.0 : 0.06);
+    } else {
+      reached = max(facing, 0.0);
+    }
+    day = max(day, smoothstep(-0.05, 0.1, facing));
+    if (reached > 0.0) {
+      reached *= sunInSight(point, toLight, lightDistance, lightRadius[i]);
+    }
+    light += lightColor[i] * reached;
+  }
+  return light + kAmbient;
+}
+)";
+
+// The mesh program's fragments: the same variants as before, LIT when a
+// light reaches it.
+constexpr const char* kMeshFragmentShader = R"(
 in vec3 viewPosition;
 in vec3 viewNormal;
 in vec2 surfaceUv;
+in vec2 ringPlace;
 uniform sampler2D baseTexture;
 uniform sampler2D emissiveTexture;
 uniform vec4 baseColor;
 uniform vec3 emissive;
-uniform int lightCount;
-uniform vec3 lightPosition[4];
-uniform vec3 lightColor[4];
 uniform bool doubleSided;
 uniform float alphaCutoff;
-uniform vec4 atmosphere;
-uniform bool softTerminator;
+uniform vec4 ringShape;
+// A ring's half: 1 keeps the part on or beyond the plane (view space)
+// through its centre, 2 the part before it, 0 all.
+uniform vec4 splitPlane;
+uniform int keepHalf;
 out vec4 fragColor;
-const float kAmbient = 0.03;
 void main() {
-  vec4 base = baseColor * texture(baseTexture, surfaceUv);
+  float beyond = dot(vec4(viewPosition, 1.0), splitPlane);
+  if ((keepHalf == 1 && beyond < 0.0) || (keepHalf == 2 && beyond >= 0.0)) {
+    discard;
+  }
+  vec2 uv = surfaceUv;
+  float coverage = 1.0;
+  if (ringShape.w > 0.0) {
+    float radius = length(ringPlace);
+    float step = max(fwidth(radius), 1e-9);
+    coverage = clamp((ringShape.y - radius) / step + 0.5, 0.0, 1.0) *
+               clamp((radius - ringShape.x) / step + 0.5, 0.0, 1.0);
+    uv.x = clamp((radius - ringShape.x) / (ringShape.y - ringShape.x), 0.0,
+                 1.0);
+  }
+  vec4 base = baseColor * texture(baseTexture, uv);
   // Cut-out materials are blended with all or nothing; a discard here would
   // keep the rasteriser from testing depth before shading.
   if (alphaCutoff >= 0.0) base.a = base.a < alphaCutoff ? 0.0 : 1.0;
   vec3 color = base.rgb;
-#if defined(LIT) || defined(ATMOSPHERE)
+#ifdef LIT
   vec3 normal = normalize(viewNormal);
   if (doubleSided && !gl_FrontFacing) normal = -normal;
+  float day;
+  vec3 light = lightAt(viewPosition, normal, doubleSided, day);
+  vec3 night = emissive * texture(emissiveTexture, uv).rgb;
+  color = base.rgb * light + night * (1.0 - day);
 #endif
-  float day = 1.0;
-#ifdef LIT
-  vec3 diffuse = vec3(0.0);
-  day = 0.0;
-  for (int i = 0; i < lightCount; ++i) {
-    vec3 toLight = normalize(lightPosition[i] - viewPosition);
-    float facing = dot(normal, toLight);
-    // A ring is lit on whichever face the light reaches.
-    if (doubleSided) facing = abs(facing);
-    float lit = softTerminator ? clamp((facing + 0.15) / 1.15, 0.0, 1.0)
-                               : max(facing, 0.0);
-    diffuse += lightColor[i] * lit;
-    day = max(day, clamp(lit * 4.0, 0.0, 1.0));
+  float alpha = base.a * coverage;
+  fragColor = vec4(color * alpha, alpha);
+}
+)";
+
+// The sphere program's fragments: the ray through the pixel meets the
+// sphere (or passes it by, within its last pixel or its halo).
+constexpr const char* kSphereFragmentShader = R"(
+in vec3 rayEnd;
+uniform mat4 projection;
+uniform bool zeroToOneDepth;
+uniform vec4 sphere;
+uniform mat3 viewToSphere;      // turns view directions into its own frame
+uniform vec3 mapNorth, mapZero, mapEast;  // its map's frame, own axes
+uniform float mapStartU;        // u at longitude 0
+uniform sampler2D baseTexture;
+uniform sampler2D emissiveTexture;
+uniform vec4 baseColor;
+uniform vec3 emissive;
+uniform bool lit;
+uniform bool selfLit;           // a star: darker at its limb
+uniform vec4 atmosphere;        // halo colour, strength (0: none)
+uniform float haloHeight;       // in radii
+out vec4 fragColor;
+
+// Where a direction of the sphere's own frame lies on its map. Across the
+// map's seam u jumps by one, which would make the filter take the coarsest
+// mipmap there: of u and its reading with the seam on the far side, each
+// 2x2 block of pixels takes the one that changes least across it.
+vec2 mapPlace(vec3 ownDirection) {
+  float longitude = atan(dot(ownDirection, mapEast),
+                         dot(ownDirection, mapZero));
+  float latitude = asin(clamp(dot(ownDirection, mapNorth), -1.0, 1.0));
+  float u = fract(longitude / 6.28318531 + mapStartU);
+  float other = fract(u + 0.5) - 0.5;
+  return vec2(fwidth(u) <= fwidth(other) + 1e-6 ? u : other,
+              0.5 - latitude / 3.14159265);
+}
+
+void main() {
+  vec3 ray = normalize(rayEnd);
+  vec3 centre = sphere.xyz;
+  float radius = sphere.w;
+  float along = dot(centre, ray);
+  vec3 closest = ray * along - centre;
+  float miss = length(closest);  // from the centre to the ray
+  float pixel = max(fwidth(miss), 1e-9);
+  float coverage = along > 0.0
+                       ? clamp((radius - miss) / pixel + 0.5, 0.0, 1.0)
+                       : 0.0;
+  // Past the limb the pixel shows the limb's colour, fading out.
+  float touched = min(miss, radius * 0.99999);
+  float inside = sqrt(max(radius * radius - touched * touched, 0.0));
+  vec3 hit = ray * (along - inside);
+  vec3 normal = (hit - centre) / radius;
+
+  vec2 uv = mapPlace(viewToSphere * normal);
+  vec4 base = baseColor * texture(baseTexture, uv);
+  vec3 color = base.rgb;
+  if (lit) {
+    float day;
+    color *= lightAt(hit, normal, false, day);
+    // Only the night side shows its own lights.
+    vec3 night = emissive * texture(emissiveTexture, uv).rgb;
+    color += night * (1.0 - day);
   }
-  vec3 night = emissive * texture(emissiveTexture, surfaceUv).rgb;
-  color = base.rgb * (kAmbient + diffuse) + night * (1.0 - day);
-#endif
-#ifdef ATMOSPHERE
-  float edge = 1.0 - max(dot(normal, normalize(-viewPosition)), 0.0);
-  float glow = edge * edge * edge * atmosphere.a;
-  color += atmosphere.rgb * glow * (0.2 + 0.8 * day);
-#endif
-  fragColor = vec4(color, base.a);
+  if (selfLit) {
+    // A star: its map gives the granulation, mostly as light and dark;
+    // its colour is a warm white, darker and redder towards the limb.
+    float towardsEye = max(dot(normal, -ray), 0.0);
+    float granules = dot(color, vec3(0.2126, 0.7152, 0.0722));
+    vec3 warmWhite = vec3(1.0, 0.95, 0.88);
+    float darkening = 1.0 - 0.6 * (1.0 - towardsEye) -
+                      0.2 * (1.0 - towardsEye) * (1.0 - towardsEye);
+    vec3 limbTint = mix(vec3(1.0, 0.75, 0.5), vec3(1.0), towardsEye);
+    color = granules * warmWhite * limbTint * darkening;
+  }
+  float alpha = base.a * coverage;
+  vec3 premultiplied = color * alpha;
+
+  if (atmosphere.a > 0.0) {
+    // A thin shell of air: thickest along a ray that grazes the limb, lit
+    // where the Sun is above its horizon, a little twilight beyond.
+    float height = max(miss - radius, 0.0) / (radius * haloHeight);
+    float sunUp = 1.0;
+    if (lightCount > 0) {
+      vec3 limb = normalize(closest) ;
+      sunUp = 0.0;
+      for (int i = 0; i < lightCount; ++i) {
+        float facing = dot(limb, normalize(lightPosition[i] - centre));
+        sunUp = max(sunUp, smoothstep(-0.25, 0.35, facing));
+      }
+    }
+    float thickness = miss < radius ? pow(miss / radius, 8.0) : exp(-height * 3.0);
+    float fadeOut = clamp((radius * (1.0 + haloHeight) - miss) / pixel, 0.0, 1.0);
+    premultiplied += atmosphere.rgb * atmosphere.a * thickness * sunUp * fadeOut;
+  }
+  // Past the edge and the halo nothing is drawn, nor kept from drawing.
+  if (alpha <= 0.0 && premultiplied == vec3(0.0)) discard;
+  fragColor = vec4(premultiplied, alpha);
+
+  vec4 clip = projection * vec4(hit, 1.0);
+  float depth = clip.z / clip.w;
+  gl_FragDepth = zeroToOneDepth ? depth : depth * 0.5 + 0.5;
 }
 )";
 

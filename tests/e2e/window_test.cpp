@@ -25,10 +25,12 @@ double portraitDifference(const QImage& shot, const QImage& portrait) {
   return meanDifference(shot, clear, portrait, {kPortraitClearFrom, 0});
 }
 
+const QRect kViewMiddle(kViewCentre - QPoint(60, 60), QSize(121, 121));
+
 // The selected body fills the middle of the view in its own colours: the
 // lit part of its portrait gives them.
 bool bodyFillsTheCentre(const QImage& shot, const QImage& portrait) {
-  const QRect middle(kViewCentre - QPoint(60, 60), QSize(121, 121));
+  const QRect& middle = kViewMiddle;
   const LitColour seen = litColour(shot, middle);
   const LitColour expected = litColour(portrait, portrait.rect(), 60);
   return seen.litShare > 0.97 &&
@@ -68,7 +70,6 @@ TEST_F(WindowTest, ShowsItsPanelsAndTakesTheUserToJupiter) {
 
   const QImage jupiter = picture("jupiter.png");
   ASSERT_FALSE(jupiter.isNull());
-  EXPECT_FALSE(bodyFillsTheCentre(atStart, jupiter));
 
   ASSERT_NO_FATAL_FAILURE(clickItem(display, atStart, kSelector, "JUPITER"));
   QImage shown;
@@ -82,8 +83,14 @@ TEST_F(WindowTest, ShowsItsPanelsAndTakesTheUserToJupiter) {
   EXPECT_LT(portraitDifference(shown, jupiter), 3.0);
   EXPECT_GT(portraitDifference(shown, picture("saturn.png")), 10.0);
 
+  // The warm white Sun of the start, in colours near Jupiter's, gives way
+  // to Jupiter's own picture.
   EXPECT_TRUE(waitForScreen(
-      [&](const QImage& shot) { return bodyFillsTheCentre(shot, jupiter); },
+      [&](const QImage& shot) {
+        return bodyFillsTheCentre(shot, jupiter) &&
+               meanDifference(shot, kViewMiddle, atStart,
+                              kViewMiddle.topLeft()) > 20;
+      },
       patience(seconds(30))))
       << "Jupiter is not in the centre of the view 30 s after the click";
 

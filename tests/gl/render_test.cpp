@@ -1,97 +1,13 @@
 // Pictures: the engine draws small worlds into a headless OpenGL context (the
 // software rasteriser here) and the tests read the pixels back.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cmath>
+#include <functional>
 #include <map>
 
-#include "engine/gl/gl_backend.h"
-#include "engine/gl/headless_surface.h"
-#include "tests/gl/test_world.h"
+#include "tests/gl/render_fixture.h"
 
 namespace {
 
-using engine::gl::GlBackend;
-using engine::gl::HeadlessSurface;
-using test::Body;
-using test::TestWorld;
-
-constexpr engine::WindowHandle kWindow = 42;
-constexpr int kWidth = 160;
-constexpr int kHeight = 120;
-constexpr int kCentreX = kWidth / 2;
-constexpr int kCentreY = kHeight / 2;
-
-struct Frame {
-  std::vector<uint8_t> rgba;
-
-  std::array<int, 3> at(int x, int y) const {
-    const size_t i = (size_t(y) * kWidth + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-  int alpha(int x, int y) const {
-    return rgba[(size_t(y) * kWidth + x) * 4 + 3];
-  }
-  double brightness(int x, int y) const {
-    const auto [r, g, b] = at(x, y);
-    return (r + g + b) / 3.0;
-  }
-  // How many pixels of row y are not black: the width of what is drawn.
-  int drawnWidth(int y) const {
-    int drawn = 0;
-    for (int x = 0; x < kWidth; ++x) drawn += brightness(x, y) > 20;
-    return drawn;
-  }
-};
-
-MATCHER_P2(ColourNear, expected, tolerance, "") {
-  for (int c = 0; c < 3; ++c) {
-    if (std::abs(arg[c] - expected[c]) > tolerance) {
-      *result_listener << "is " << arg[0] << "," << arg[1] << "," << arg[2];
-      return false;
-    }
-  }
-  return true;
-}
-
-class RenderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(surface.valid()) << surface.error();
-    engine::gl::attach(kWindow, surface);
-  }
-  void TearDown() override { engine::gl::detach(kWindow); }
-
-  // Loads `world` and aims its camera from `from` at `at`.
-  void show(const TestWorld& world, std::array<double, 3> from,
-            std::array<double, 3> at = {0, 0, 0}) {
-    world.write(folder.path());
-    ASSERT_EQ(engine.loadWorld("world.wld", "", "Bitmaps", 0), 0)
-        << test::readText("error.log");
-    camera = engine.cameraGetUsingName("camera");
-    engine.cameraSetLocation(camera, from[0], from[1], from[2]);
-    engine.cameraPointAt(camera, at[0], at[1], at[2]);
-    engine.cameraSetZoom(camera, 60);
-  }
-
-  Frame frame() {
-    now += 0.1;
-    EXPECT_EQ(engine.render(kWindow, camera), 1);
-    return {surface.readPixels()};
-  }
-
-  int32_t object(const char* name) {
-    return engine.objectGetObjectUsingName(name);
-  }
-
-  HeadlessSurface surface{kWidth, kHeight};
-  test::TempFolder folder;
-  double now = 0;
-  GlBackend engine{[this] { return now; }};
-  int32_t camera = 0;
-};
+using namespace render;
 
 // A white ball at the origin lit from +x, seen from -y: +x is to the right.
 TestWorld litBall() {
@@ -115,43 +31,66 @@ TEST_F(RenderTest, ALitBodyShowsItsDaySideTowardsTheLightAndANightSide) {
   EXPECT_GT(lit.brightness(kNightSide, kCentreY), lit.brightness(2, 2));
 }
 
-TEST_F(RenderTest, ABodyNoLightShinesOnIsDrawnEvenly) {
+// The light rule: every enabled light, unless one is aimed at the object;
+// none once its lights are removed, until a light is aimed at it or at no
+// object in particular, or switched on again; none with no enabled light.
+TEST_F(RenderTest, EachBodyIsLitByTheLightsTheRuleGivesIt) {
   show(litBall(), {0, -4, 0});
   const int32_t sun = engine.lightGetUsingName("sun");
+  const int32_t ball = object("ball");
   const struct {
     const char* title;
-    std::function<void()> unlight;
-  } kWays[] = {
-      {"its lights removed", [&] { engine.objectRemoveLight(object("ball")); }},
-      {"the light switched off", [&] { engine.lightDisable(sun, 1); }},
-      {"the light aimed elsewhere",
-       [&] { engine.lightSetEntityToLight(sun, object("other")); }},
+    std::function<void()> change;
+    bool lit;
+  } kSteps[] = {
+      {"at the start, lit by the enabled light", [] {}, true},
+      {"the light aimed at another body", [&] {
+         engine.lightSetEntityToLight(sun, object("other"));
+       }, true},
+      {"its lights removed", [&] { engine.objectRemoveLight(ball); }, false},
+      {"the light aimed at it again", [&] {
+         engine.lightSetEntityToLight(sun, ball);
+       }, true},
+      {"removed again", [&] { engine.objectRemoveLight(ball); }, false},
+      {"the light aimed at no object", [&] {
+         engine.lightSetEntityToLight(sun, 0);
+       }, true},
+      {"removed, the light switched off", [&] {
+         engine.objectRemoveLight(ball);
+         engine.lightDisable(sun, 1);
+       }, false},
+      {"the light switched on again", [&] { engine.lightDisable(sun, 0); },
+       true},
+      {"no enabled light", [&] { engine.lightDisable(sun, 1); }, false},
   };
-  for (const auto& way : kWays) {
-    SCOPED_TRACE(way.title);
-    way.unlight();
-    const Frame even = frame();
-    EXPECT_GT(even.brightness(kNightSide, kCentreY), 240);
-    EXPECT_NEAR(even.brightness(kNightSide, kCentreY),
-                even.brightness(kDaySide, kCentreY), 3);
-
-    // Aimed at it again (and switched on), the light brings the phases back.
-    engine.lightDisable(sun, 0);
-    engine.lightSetEntityToLight(sun, object("ball"));
-    const Frame lit = frame();
-    EXPECT_LT(lit.brightness(kNightSide, kCentreY), 30);
-    EXPECT_GT(lit.brightness(kDaySide, kCentreY), 150);
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.title);
+    step.change();
+    const Frame seen = frame();
+    if (step.lit) {
+      EXPECT_GT(seen.brightness(kDaySide, kCentreY), 150);
+      EXPECT_LT(seen.brightness(kNightSide, kCentreY), 30);
+    } else {
+      EXPECT_GT(seen.brightness(kNightSide, kCentreY), 240);
+      EXPECT_NEAR(seen.brightness(kNightSide, kCentreY),
+                  seen.brightness(kDaySide, kCentreY), 3);
+    }
   }
 }
 
-TEST_F(RenderTest, ALightAimedAtNoObjectShinesOnEveryObject) {
-  show(litBall(), {0, -4, 0});
-  const int32_t sun = engine.lightGetUsingName("sun");
-  engine.objectRemoveLight(object("ball"));
-  engine.lightSetEntityToLight(sun, 0);
-  const Frame lit = frame();
-  EXPECT_LT(lit.brightness(kNightSide, kCentreY), 30);
-  EXPECT_GT(lit.brightness(kDaySide, kCentreY), 150);
+TEST_F(RenderTest, OfTwoLightsAimedAtOneBodyOnlyThoseLightIt) {
+  TestWorld world = litBall();
+  world.light("left", {-100, 0, 0});
+  show(world, {0, -4, 0});
+  const int32_t left = engine.lightGetUsingName("left");
+  // Both shine on it: lit on both sides.
+  Frame seen = frame();
+  EXPECT_GT(seen.brightness(kNightSide, kCentreY), 150);
+  EXPECT_GT(seen.brightness(kDaySide, kCentreY), 150);
+  engine.lightSetEntityToLight(left, object("ball"));
+  seen = frame();
+  EXPECT_GT(seen.brightness(kNightSide, kCentreY), 150);
+  EXPECT_LT(seen.brightness(kDaySide, kCentreY), 30);
 }
 
 TEST_F(RenderTest, ADisabledObjectIsNotDrawn) {
@@ -180,12 +119,14 @@ TEST_F(RenderTest, CloudsAndRingsBlendWithWhatLiesBehindThem) {
       .camera("camera", {0, 0, 8});
   show(world, {0, 0, 8});
   const Frame seen = frame();
+  // Blended in linear light: half of white over red.
   EXPECT_THAT(seen.at(kCentreX, kCentreY),
-              ColourNear(std::array{255, 128, 128}, 3));
+              ColourNear(std::array{255, encoded(0.5), encoded(0.5)}, 3));
   // The ring's middle, 1.6 from the centre, over empty space.
   const int ringX =
       kCentreX + int(std::lround(1.6 / 8 / std::tan(0.5236) * (kWidth / 2)));
-  EXPECT_THAT(seen.at(ringX, kCentreY), ColourNear(std::array{0, 0, 128}, 4));
+  EXPECT_THAT(seen.at(ringX, kCentreY),
+              ColourNear(std::array{0, 0, encoded(0.5)}, 4));
   // The frame itself stays opaque: a window could show through it.
   EXPECT_EQ(seen.alpha(kCentreX, kCentreY), 255);
   EXPECT_EQ(seen.alpha(ringX, kCentreY), 255);
@@ -236,8 +177,12 @@ TEST_F(RenderTest, BankRollsThePicture) {
 TEST_F(RenderTest, LastingSpinsTurnBodiesAsTimePasses) {
   // Half red (texture u below 0.5, the +y side), half blue (the -y side
   // that faces the camera).
-  test::writePngPixels(folder.bitmaps() / "halves.png", 2, 1,
-                       {255, 0, 0, 255, 0, 0, 255, 255});
+  std::vector<uint8_t> halves;
+  for (int x = 0; x < 8; ++x) {
+    halves.insert(halves.end(), {uint8_t(x < 4 ? 255 : 0), 0,
+                                 uint8_t(x < 4 ? 0 : 255), 255});
+  }
+  test::writePngPixels(folder.bitmaps() / "halves.png", 8, 1, halves);
   TestWorld world;
   world.body({.name = "ball", .unlit = true, .texture = "halves.png"})
       .camera("camera", {0, -4, 0});
@@ -266,9 +211,9 @@ TEST_F(RenderTest, TheStarBackgroundSurroundsTheCameraWhereverItIs) {
       .camera("camera", {5000, -4, 0});
   show(world, {5000, -4, 0}, {5000, 0, 0});
   const Frame seen = frame();
-  EXPECT_THAT(seen.at(3, 3), ColourNear(std::array{51, 51, 153}, 2));
-  EXPECT_THAT(seen.at(kWidth - 3, kHeight - 3),
-              ColourNear(std::array{51, 51, 153}, 2));
+  const std::array sky{encoded(0.2), encoded(0.2), encoded(0.6)};
+  EXPECT_THAT(seen.at(3, 3), ColourNear(sky, 2));
+  EXPECT_THAT(seen.at(kWidth - 3, kHeight - 3), ColourNear(sky, 2));
   EXPECT_THAT(seen.at(kCentreX, kCentreY),
               ColourNear(std::array{255, 255, 255}, 2));
 }
@@ -367,7 +312,7 @@ TEST_F(RenderTest, AGlowFacesTheCameraAndAddsToWhatLiesBehindIt) {
     SCOPED_TRACE(bank);
     engine.cameraSetBank(camera, bank);
     EXPECT_THAT(frame().at(glowX, kCentreY),
-                ColourNear(std::array{255, 0, 128}, 4));
+                ColourNear(std::array{255, 0, encoded(0.5)}, 4));
   }
 }
 
@@ -402,34 +347,37 @@ TEST_F(RenderTest, DepthHoldsFromASmallMoonCloseByToAPlanetFarOff) {
   for (int y = kCentreY - 8; y <= kCentreY + 8; ++y) {
     for (int x = kCentreX - 8; x <= kCentreX + 8; ++x) {
       const auto [r, g, b] = seen.at(x, y);
-      lost += std::abs(r - 255) > 3 || std::abs(g - 128) > 3;
+      lost += std::abs(r - 255) > 3 || std::abs(g - encoded(0.5)) > 3;
     }
   }
   EXPECT_EQ(lost, 0);
 }
 
-TEST_F(RenderTest, TheEnhancedPathAddsTheAtmosphereRim) {
+// The air shows as a thin halo beyond the limb on both paths, bright where
+// the Sun is up, and goes with the shell of air and clouds round the body.
+TEST_F(RenderTest, TheAtmosphereHaloShowsOnBothPathsWithItsShell) {
   TestWorld world;
-  world
-      .body({.name = "tellus",
-             .radius = 1,
-             .color = {0.5f, 0.5f, 0.5f},
-             .atmosphere = true})
-      .light("sun", {0, -100, 0})
+  world.body({.name = "tellus", .radius = 1, .atmosphere = true})
+      .body({.name = "TellusCloud",
+             .radius = 1.01,
+             .color = {1, 1, 1, 0},
+             .blend = true})
+      .light("sun", {100, 0, 0})
       .camera("camera", {0, -4, 0});
   show(world, {0, -4, 0});
   engine.setAtmosphericEffectIntensity(0.01);
-  // Just inside the limb, where the rim glows.
-  const int limbX = kCentreX + 33;
-  const Frame basic = frame();
-  ASSERT_GT(basic.brightness(kCentreX, kCentreY), 80);
-  ASSERT_EQ(engine.cardUse(1), 0);
-  const Frame enhanced = frame();
-  EXPECT_GT(enhanced.at(limbX, kCentreY)[2], basic.at(limbX, kCentreY)[2] + 20);
-  EXPECT_NEAR(enhanced.brightness(kCentreX, kCentreY),
-              basic.brightness(kCentreX, kCentreY), 6);
-  ASSERT_EQ(engine.cardUse(0), 0);
-  EXPECT_EQ(frame().at(limbX, kCentreY), basic.at(limbX, kCentreY));
+  // Just beyond the limb's 35.8 pixels, on the day and the night side.
+  const int dayHalo = kCentreX + 36, nightHalo = kCentreX - 37;
+  for (const int card : {0, 1}) {
+    SCOPED_TRACE(card);
+    ASSERT_EQ(engine.cardUse(card), 0);
+    const Frame seen = frame();
+    EXPECT_GT(seen.at(dayHalo, kCentreY)[2], 40);
+    EXPECT_GT(seen.at(dayHalo, kCentreY)[2], seen.at(dayHalo, kCentreY)[0]);
+    EXPECT_LT(seen.brightness(nightHalo, kCentreY), 8);
+  }
+  engine.objectDisable(object("TellusCloud"));
+  EXPECT_LT(frame().brightness(dayHalo, kCentreY), 2);
 }
 
 TEST_F(RenderTest, ASmallerFrameIsScaledToFillTheSurface) {

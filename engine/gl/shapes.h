@@ -1,0 +1,34 @@
+// What the renderer recognises in a world's meshes so it can draw them
+// exactly: spheres with a latitude-longitude map, which it ray-casts, and
+// flat rings whose texture runs across them, whose edges it draws as true
+// circles. Any other mesh is drawn as its triangles.
+#pragma once
+
+#include <optional>
+
+#include "engine/gl/world.h"
+
+namespace engine::gl {
+
+// A sphere about the mesh's origin whose map is equirectangular: v runs
+// from 0 at `north` to 1 at the south pole, u grows by 1 once round
+// eastwards (east = north x zero), and is `startU` along `zero`.
+struct SphereShape {
+  float radius = 0;
+  glm::vec3 north{0, 0, 1}, zero{1, 0, 0}, east{0, 1, 0};
+  float startU = 0;
+};
+
+// A flat ring about the origin in the mesh's xy plane, u running from its
+// inner to its outer edge, made of `sides` straight pieces.
+struct RingShape {
+  float inner = 0, outer = 0;
+  int sides = 0;
+};
+
+std::optional<SphereShape> sphereShapeOf(const World& world,
+                                         const Primitive& primitive);
+std::optional<RingShape> ringShapeOf(const World& world,
+                                     const Primitive& primitive);
+
+}  // namespace engine::gl

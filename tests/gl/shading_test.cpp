@@ -1,0 +1,198 @@
+// How the engine shades and outlines what it draws: light that falls off as
+// on a real sphere, shadows between bodies and the ring, a Sun darker at its
+// limb, and edges that cover each pixel by as much as the shape does.
+#include <glm/glm.hpp>
+
+#include "tests/gl/render_fixture.h"
+
+namespace {
+
+using namespace render;
+
+class ShadingTest : public RenderTest {};
+
+// The zoom of 60 degrees spans the frame's width.
+const double kPixelsPerTan = (kWidth / 2) / std::tan(glm::radians(30.0));
+
+// Where a point shows in the frame of a camera at `from` looking at `at`
+// with +z up: x to the right, y down, pixel centres at whole numbers + 0.5.
+glm::dvec2 pixelOf(glm::dvec3 from, glm::dvec3 at, glm::dvec3 point) {
+  const glm::dvec3 forward = glm::normalize(at - from);
+  const glm::dvec3 right = glm::normalize(glm::cross(forward, {0, 0, 1}));
+  const glm::dvec3 up = glm::cross(right, forward);
+  const glm::dvec3 d = point - from;
+  const double depth = glm::dot(d, forward);
+  return {kCentreX + kPixelsPerTan * glm::dot(d, right) / depth,
+          kCentreY - kPixelsPerTan * glm::dot(d, up) / depth};
+}
+
+double litLevel(const Frame& frame, glm::dvec2 pixel) {
+  return frame.brightness(int(pixel.x), int(pixel.y));
+}
+
+// A white ball lit head-on from behind the camera: the light a pixel shows,
+// in linear terms, is the cosine between its surface and the light.
+TEST_F(ShadingTest, TheDaySideFallsOffAsTheCosineInLinearLight) {
+  TestWorld world;
+  world.body({.name = "ball", .radius = 1})
+      .light("sun", {0, -1e4, 0})
+      .camera("camera", {0, -4, 0});
+  show(world, {0, -4, 0});
+  const Frame seen = frame();
+  int sampled = 0;
+  for (int x = kCentreX; x < kCentreX + 34; x += 3) {
+    // The ray through the pixel's centre meets the ball where its normal
+    // faces the light by this much.
+    const glm::dvec3 ray =
+        glm::normalize(glm::dvec3((x + 0.5 - kCentreX) / kPixelsPerTan, 1,
+                                  (kCentreY - kCentreY - 0.5) / kPixelsPerTan));
+    const glm::dvec3 eye(0, -4, 0);
+    const double along = -glm::dot(eye, ray);
+    const double miss = glm::length(eye + ray * along);
+    const glm::dvec3 hit = eye + ray * (along - std::sqrt(1 - miss * miss));
+    const double cosine = -hit.y;
+    SCOPED_TRACE(x);
+    EXPECT_NEAR(decoded(seen.at(x, kCentreY)[1]), cosine, 0.03);
+    ++sampled;
+  }
+  EXPECT_GE(sampled, 10);
+}
+
+// A limb is a true circle: each pixel of the edge is covered by as much as
+// the disc covers it, over at most two pixels, with no steps.
+TEST_F(ShadingTest, ALimbsEdgeIsAntiAliasedWithoutSteps) {
+  TestWorld world;
+  world.body({.name = "ball", .radius = 1, .unlit = true})
+      .camera("camera", {0, -4, 0});
+  show(world, {0, -4, 0});
+  const Frame seen = frame();
+  const double radius = std::tan(std::asin(0.25)) * kPixelsPerTan;
+  for (int y = kCentreY - 30; y < kCentreY + 30; ++y) {
+    SCOPED_TRACE(y);
+    double covered = 0;
+    int partial = 0;
+    for (int x = kCentreX; x < kWidth; ++x) {
+      const double c = decoded(seen.at(x, y)[0]);
+      covered += c;
+      partial += c > 0.03 && c < 0.97;
+    }
+    const double dy = y + 0.5 - kCentreY;
+    EXPECT_NEAR(kCentreX + covered, kCentreX + std::sqrt(radius * radius - dy * dy),
+                0.3);
+    EXPECT_LE(partial, 2);
+  }
+}
+
+// Seen at three degrees a ring is thinner than a pixel, and still a
+// continuous line.
+TEST_F(ShadingTest, ARingSeenAtAGrazingAngleIsContinuous) {
+  TestWorld world;
+  world.body({.name = "ring", .radius = 1, .blend = true, .unlit = true,
+              .ring = true})
+      .camera("camera", {0, -8, 0});
+  const glm::dvec3 from(0, -8, 8 * std::tan(glm::radians(3.0)));
+  show(world, {from.x, from.y, from.z});
+  const Frame seen = frame();
+  // The near half, from the left to the right end of its outer edge.
+  const int left = int(pixelOf(from, {0, 0, 0}, {-1.8, 0, 0}).x);
+  const int right = int(pixelOf(from, {0, 0, 0}, {1.8, 0, 0}).x);
+  ASSERT_GT(right - left, 50);
+  for (int x = left; x <= right; ++x) {
+    double column = 0;
+    for (int y = kCentreY; y < kHeight; ++y) column += decoded(seen.at(x, y)[0]);
+    EXPECT_GT(column, 0.3) << "a gap at " << x;
+  }
+}
+
+TEST_F(ShadingTest, TheSunsDiscIsDarkerAtItsLimbThanAtItsCentre) {
+  TestWorld world;
+  world.body({.name = "sun", .radius = 1, .unlit = true})
+      .light("light", {0, 0, 0})
+      .camera("camera", {0, -4, 0});
+  show(world, {0, -4, 0});
+  const Frame seen = frame();
+  const double centre = decoded(seen.at(kCentreX, kCentreY)[0]);
+  EXPECT_GT(centre, 0.9);
+  EXPECT_LT(decoded(seen.at(kCentreX + 33, kCentreY)[0]), centre * 0.75);
+  EXPECT_LT(decoded(seen.at(kCentreX, kCentreY - 33)[0]), centre * 0.75);
+}
+
+// Saturn in the ring's plane, lit from above it at a slant: the globe's
+// shadow falls on the ring on the far side from the Sun, and the ring's
+// shadow crosses the globe below the ring.
+TestWorld ringedPlanet() {
+  TestWorld world;
+  world.body({.name = "saturn", .radius = 1})
+      .body({.name = "Satring", .radius = 1, .color = {1, 1, 1, 0.8},
+             .blend = true, .ring = true})
+      .light("sun", {100, 0, 40});
+  return world;
+}
+
+TEST_F(ShadingTest, ThePlanetsShadowDarkensTheRingBehindIt) {
+  TestWorld world = ringedPlanet();
+  world.camera("camera", {0, 0, 8});
+  const glm::dvec3 from(0.01, 0, 8);
+  show(world, {from.x, from.y, from.z});
+  const Frame seen = frame();
+  const double shaded = litLevel(seen, pixelOf(from, {}, {-1.6, 0, 0}));
+  const double sunlit = litLevel(seen, pixelOf(from, {}, {1.6, 0, 0}));
+  EXPECT_GT(sunlit, 80);
+  EXPECT_LT(shaded, sunlit * 0.3);
+}
+
+TEST_F(ShadingTest, TheRingsShadowCrossesTheGlobe) {
+  TestWorld world = ringedPlanet();
+  world.camera("camera", {8, 0, -3});
+  const glm::dvec3 from(8, 0, -3);
+  show(world, {from.x, from.y, from.z});
+  // 20 degrees below the equator, towards the Sun: its way to the Sun
+  // crosses the ring at 1.8 radii.
+  const glm::dvec3 point(std::cos(glm::radians(20.0)), 0,
+                         -std::sin(glm::radians(20.0)));
+  const glm::dvec2 pixel = pixelOf(from, {}, point);
+  const double shaded = litLevel(frame(), pixel);
+  engine.objectDisable(object("Satring"));
+  const double sunlit = litLevel(frame(), pixel);
+  EXPECT_GT(sunlit, 80);
+  EXPECT_LT(shaded, sunlit * 0.6);
+}
+
+TEST_F(ShadingTest, AMoonsShadowFallsOnItsPlanetWhenTheyLineUpWithTheSun) {
+  TestWorld world;
+  world.body({.name = "jupiter", .radius = 1})
+      .body({.name = "iomoon", .location = {2.5, 0, 0}, .radius = 0.3})
+      .light("sun", {1000, 0, 0})
+      .camera("camera", {5, -2, 0});
+  const glm::dvec3 from(5, -2, 0);
+  show(world, {from.x, from.y, from.z});
+  const glm::dvec2 under = pixelOf(from, {}, {1, 0, 0});
+  const glm::dvec2 beside = pixelOf(from, {}, {0.8, -0.6, 0});
+  const Frame seen = frame();
+  EXPECT_LT(litLevel(seen, under), 20);
+  EXPECT_GT(litLevel(seen, beside), 120);
+  engine.objectDisable(object("iomoon"));
+  EXPECT_GT(litLevel(frame(), under), 200);
+}
+
+// A planet's shadow on its moon: the moon straight behind it goes dark.
+TEST_F(ShadingTest, APlanetsShadowFallsOnTheMoonBehindIt) {
+  TestWorld world;
+  world.body({.name = "jupiter", .radius = 1})
+      .body({.name = "iomoon", .location = {-2.5, 0, 0}, .radius = 0.3})
+      .light("sun", {1000, 0, 0})
+      .camera("camera", {-2.5, -2, 0});
+  const glm::dvec3 from(-2.5, -2, 0);
+  show(world, {from.x, from.y, from.z}, {-2.5, 0, 0});
+  // On the moon's sunward side, turned a little to the camera.
+  const glm::dvec3 moon(-2.5, 0, 0);
+  const glm::dvec2 moonDay = pixelOf(
+      from, moon, moon + glm::normalize(glm::dvec3(1, -0.5, 0)) * 0.3);
+  const double shaded = litLevel(frame(), moonDay);
+  engine.objectDisable(object("jupiter"));
+  const double sunlit = litLevel(frame(), moonDay);
+  EXPECT_GT(sunlit, 100);
+  EXPECT_LT(shaded, 15);
+}
+
+}  // namespace
