@@ -332,9 +332,9 @@ QImage MapMaker::sunGlow() {
     const double r = std::sqrt(dx * dx + dy * dy);
     const double beyond = std::max(0.0, r - kDisc) / (1 - kDisc);
     const double fade = std::pow(std::max(0.0, 1 - beyond), 2);
-    const double corona =
-        r < kDisc ? 0.6 : 0.6 * std::exp(-9 * beyond) * fade +
-                              0.12 * std::exp(-3 * beyond) * fade;
+    const double corona = r < kDisc ? 0.6
+                                    : 0.6 * std::exp(-9 * beyond) * fade +
+                                          0.12 * std::exp(-3 * beyond) * fade;
     const double dither =
         double(uint32_t(column * 73856093u ^ row * 19349663u) % 1024) / 1024 -
         0.5;

@@ -111,11 +111,11 @@ class WorldBuilder {
     if (std::string(b.node) == "tellus") addCityLights(material);
     const int surface = gltf_.addMaterial(material);
     if (!b.centre) sunMaterial_ = surface;
-    Json node = {{"name", b.node},
-                 {"mesh", gltf_.addMesh(b.node, unitSphere(Pole::kMinusX),
-                                        surface)},
-                 {"translation", translation(layoutPlace(b))},
-                 {"scale", scale(radiusOf(b))}};
+    Json node = {
+        {"name", b.node},
+        {"mesh", gltf_.addMesh(b.node, unitSphere(Pole::kMinusX), surface)},
+        {"translation", translation(layoutPlace(b))},
+        {"scale", scale(radiusOf(b))}};
     if (b.atmosphere) node["extras"] = {{"atmosphere", *b.atmosphere}};
     if (std::string(b.node) == "saturn") {
       node["rotation"] = tiltAboutX(kSaturnTiltDegrees);

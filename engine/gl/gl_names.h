@@ -9,8 +9,15 @@
 
 namespace engine::gl {
 
-enum class GlKind { kTexture, kBuffer, kVertexArray, kFramebuffer,
-                    kRenderbuffer, kProgram, kShader };
+enum class GlKind {
+  kTexture,
+  kBuffer,
+  kVertexArray,
+  kFramebuffer,
+  kRenderbuffer,
+  kProgram,
+  kShader
+};
 
 // Deletes one object of that kind (defined with the GL calls).
 void deleteGlName(GlKind kind, uint32_t name);

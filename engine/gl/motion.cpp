@@ -107,9 +107,9 @@ void forEachObstacle(const Scene& scene, Visit visit) {
         isShell(*scene.world, node)) {
       continue;
     }
-    const double radius = scene.worldRadius(int(i)) *
-                          (glowsRoundALight(scene, int(i)) ? kGlowingClearance
-                                                          : kClearance);
+    const double radius =
+        scene.worldRadius(int(i)) *
+        (glowsRoundALight(scene, int(i)) ? kGlowingClearance : kClearance);
     if (radius > 0) visit(Obstacle{glm::dvec3(scene.placements[i][3]), radius});
   }
 }

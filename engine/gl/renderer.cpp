@@ -36,16 +36,16 @@ constexpr double kSmallestPixels = 0.3;
 constexpr double kSkyDriftPixels = 0.1;
 
 constexpr const char* kUniformNames[] = {
-    "modelView",   "projection",   "normalMatrix",   "baseColor",
-    "baseTexture", "emissive",     "emissiveTexture", "lightCount",
-    "lightPosition", "lightColor", "lightRadius",    "occluderCount",
-    "occluders",   "ringShadows",  "ringCentre",     "ringNormal",
-    "ringRadii",   "ringOpacity",  "ringTexture",    "doubleSided",
-    "alphaCutoff", "ringShape",    "splitPlane",     "keepHalf",
-    "sphere",
-    "reach",       "pixelsPerTan", "zeroToOneDepth", "viewToSphere",
-    "mapNorth",    "mapZero",      "mapEast",        "mapStartU",
-    "lit",         "selfLit",      "atmosphere",     "haloHeight"};
+    "modelView",     "projection",  "normalMatrix",    "baseColor",
+    "baseTexture",   "emissive",    "emissiveTexture", "lightCount",
+    "lightPosition", "lightColor",  "lightRadius",     "occluderCount",
+    "occluders",     "ringShadows", "ringCentre",      "ringNormal",
+    "ringRadii",     "ringOpacity", "ringTexture",     "doubleSided",
+    "alphaCutoff",   "ringShape",   "splitPlane",      "keepHalf",
+    "sphere",        "reach",       "pixelsPerTan",    "zeroToOneDepth",
+    "viewToSphere",  "mapNorth",    "mapZero",         "mapEast",
+    "mapStartU",     "lit",         "selfLit",         "atmosphere",
+    "haloHeight"};
 
 // Texture units: the surface, its night lights, and the ring whose shadow
 // falls on it.
@@ -161,9 +161,9 @@ bool Renderer::ensurePrograms() {
   const GlShader fragments[kProgramKinds] = {
       GlShader(compile(GL_FRAGMENT_SHADER,
                        {kShaderVersion, kLightingShader, kMeshFragmentShader})),
-      GlShader(compile(GL_FRAGMENT_SHADER,
-                       {kShaderVersion, "#define LIT\n", kLightingShader,
-                        kMeshFragmentShader})),
+      GlShader(
+          compile(GL_FRAGMENT_SHADER, {kShaderVersion, "#define LIT\n",
+                                       kLightingShader, kMeshFragmentShader})),
       GlShader(compile(GL_FRAGMENT_SHADER, {kShaderVersion, kLightingShader,
                                             kSphereFragmentShader}))};
   for (int kind = 0; kind < kProgramKinds; ++kind) {
@@ -177,7 +177,8 @@ bool Renderer::ensurePrograms() {
       return false;
     }
     for (int u = 0; u < kUniformCount; ++u) {
-      program.at[u] = glGetUniformLocation(program.name.get(), kUniformNames[u]);
+      program.at[u] =
+          glGetUniformLocation(program.name.get(), kUniformNames[u]);
     }
     glUseProgram(program.name.get());
     glUniform1i(program.at[kBaseTexture], kBaseUnit);
@@ -296,11 +297,11 @@ void Renderer::applyFiltering(bool enhanced) {
   for (const GlTexture& picture : pictures_) {
     if (!picture) continue;
     glBindTexture(GL_TEXTURE_2D, picture.get());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    enhanced ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(
+        GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+        enhanced ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     if (maxAnisotropy_ > 1) {
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                      anisotropy);
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
     }
   }
 }
@@ -327,10 +328,10 @@ bool Renderer::ensureFrameBuffers(int width, int height) {
     if (depth != nullptr) {
       depth->reset(names[1]);
       glBindRenderbuffer(GL_RENDERBUFFER, depth->get());
-      glRenderbufferStorage(GL_RENDERBUFFER,
-                            reversedDepth_ ? GL_DEPTH_COMPONENT32F
-                                           : GL_DEPTH_COMPONENT24,
-                            width, height);
+      glRenderbufferStorage(
+          GL_RENDERBUFFER,
+          reversedDepth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, width,
+          height);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                 GL_RENDERBUFFER, depth->get());
     } else {
@@ -338,7 +339,8 @@ bool Renderer::ensureFrameBuffers(int width, int height) {
     }
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   };
-  const bool drawable = make(frame_.drawFramebuffer, frame_.color, &frame_.depth);
+  const bool drawable =
+      make(frame_.drawFramebuffer, frame_.color, &frame_.depth);
   const bool sky = make(frame_.skyFramebuffer, frame_.skyColor, nullptr);
   if (!drawable || !sky) {
     std::fprintf(stderr, "GL engine: a %dx%d frame buffer cannot be made\n",
@@ -416,18 +418,18 @@ void Renderer::collect(const Scene& scene, const Sight& sight) {
                           : detailLevel(radius, -centre.z, sight.pixelsPerTan);
     for (uint32_t p = 0; p < mesh.primitiveCount; ++p) {
       const uint32_t primitive = mesh.firstPrimitive + p;
-      const bool blend = materialOf(world, world.primitives[primitive])
-                             .alphaMode != AlphaMode::kOpaque;
-      const DrawItem item{int(i), primitive, distance, level,
-                          RingHalf::kWhole};
+      const bool blend =
+          materialOf(world, world.primitives[primitive]).alphaMode !=
+          AlphaMode::kOpaque;
+      const DrawItem item{int(i), primitive, distance, level, RingHalf::kWhole};
       if (node.background) {
         backgrounds_.push_back(item);
       } else if (node.billboard) {
         glows_.push_back(item);
       } else if (spheres_[primitive]) {
         // By its nearest point: a shell comes after the body inside it.
-        layered_.push_back({int(i), primitive, distance - radius, level,
-                            RingHalf::kWhole});
+        layered_.push_back(
+            {int(i), primitive, distance - radius, level, RingHalf::kWhole});
       } else if (rings_[primitive]) {
         layered_.push_back(
             {int(i), primitive, distance, level, RingHalf::kFar});
@@ -440,12 +442,14 @@ void Renderer::collect(const Scene& scene, const Sight& sight) {
     }
   }
   // Near to far, so hidden surfaces fail the depth test before shading.
-  std::sort(solid_.begin(), solid_.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
+  std::sort(
+      solid_.begin(), solid_.end(),
+      [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
   // Far to near, so each layer's edges and see-through parts blend over
   // what lies behind them.
-  std::sort(layered_.begin(), layered_.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.order > b.order; });
+  std::sort(
+      layered_.begin(), layered_.end(),
+      [](const DrawItem& a, const DrawItem& b) { return a.order > b.order; });
 }
 
 // Where each light and object stands this frame, and how big the glowing
@@ -516,14 +520,15 @@ Renderer::Lighting Renderer::lightingOf(const Scene& scene, int object) const {
     if (same == kMaxLightsPerObject) continue;
     lighting.lights = std::max(lighting.lights, same + 1);
     lighting.positions[same] = viewLights_[l];
-    lighting.colors[same] = glm::max(lighting.colors[same], scene.lights[l].color);
+    lighting.colors[same] =
+        glm::max(lighting.colors[same], scene.lights[l].color);
     lighting.radii[same] = lightRadii_[l];
   }
   if (lighting.lights == 0) return lighting;
   const glm::dvec3 centre = viewCentres_[object];
   const double radius = scene.worldRadius(object);
-  const bool sphere = objectShapes_[object].solidSphere ||
-                      objectShapes_[object].shellSphere;
+  const bool sphere =
+      objectShapes_[object].solidSphere || objectShapes_[object].shellSphere;
   for (size_t j = 0; j < shadeRadii_.size(); ++j) {
     const double size = shadeRadii_[j];
     if (int(j) == object || size == 0) continue;
@@ -531,9 +536,9 @@ Renderer::Lighting Renderer::lightingOf(const Scene& scene, int object) const {
     if (sphere && glm::length(other - centre) < radius) continue;
     bool between = false;
     for (int l = 0; l < lighting.lights && !between; ++l) {
-      between = standsBetween(centre, radius, other, size,
-                              glm::dvec3(lighting.positions[l]),
-                              lighting.radii[l]);
+      between =
+          standsBetween(centre, radius, other, size,
+                        glm::dvec3(lighting.positions[l]), lighting.radii[l]);
     }
     if (between && lighting.occluders < kMaxOccluders) {
       lighting.occluder[lighting.occluders++] =
@@ -592,8 +597,9 @@ void Renderer::setLighting(const Program& program, const Scene& scene,
   const double scale = glm::length(glm::dvec3(placed[0]));
   glUniform3fv(at[kRingCentre], 1,
                glm::value_ptr(glm::vec3(viewCentres_[lighting.ring])));
-  glUniform3fv(at[kRingNormal], 1,
-               glm::value_ptr(glm::vec3(glm::normalize(glm::dvec3(placed[2])))));
+  glUniform3fv(
+      at[kRingNormal], 1,
+      glm::value_ptr(glm::vec3(glm::normalize(glm::dvec3(placed[2])))));
   glUniform2f(at[kRingRadii], float(ring.inner * scale),
               float(ring.outer * scale));
   const Material& material = materialOf(world, world.primitives[primitive]);
@@ -615,8 +621,7 @@ void Renderer::drawMesh(const Scene& scene, const DrawItem& item,
   const Lighting lighting = lit ? lightingOf(scene, item.object) : Lighting();
   const Program& program = use(lighting.lights > 0 ? kLitMesh : kPlainMesh);
   const auto& at = program.at;
-  glUniformMatrix4fv(at[kProjection], 1, GL_FALSE,
-                     glm::value_ptr(projection));
+  glUniformMatrix4fv(at[kProjection], 1, GL_FALSE, glm::value_ptr(projection));
   const glm::mat4 placed(modelView);
   glUniformMatrix4fv(at[kModelView], 1, GL_FALSE, glm::value_ptr(placed));
   const glm::mat3 normals(glm::inverseTranspose(glm::dmat3(modelView)));
@@ -797,7 +802,7 @@ void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
   drawSky(scene, eye);
   for (const DrawItem& item : solid_) {
     drawMesh(scene, item, eye.view * scene.placements[item.object],
-               eye.projection, eye);
+             eye.projection, eye);
   }
   glEnable(GL_BLEND);
   // The frame stays opaque: a window may show its alpha.

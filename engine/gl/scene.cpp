@@ -101,8 +101,8 @@ int Scene::findCamera(const char* name) const {
 
 bool Scene::isLitBy(int object, int light) const {
   if (!lights[light].enabled || lightsRemoved(object)) return false;
-  const bool aimedAtIt = std::any_of(
-      lights.begin(), lights.end(), [&](const SceneLight& other) {
+  const bool aimedAtIt =
+      std::any_of(lights.begin(), lights.end(), [&](const SceneLight& other) {
         return other.enabled && other.target == object;
       });
   return !aimedAtIt || lights[light].target == object;

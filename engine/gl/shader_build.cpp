@@ -30,7 +30,9 @@ uint32_t link(uint32_t vertex, uint32_t fragment) {
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    std::fprintf(stderr, "GL engine: shader does not link\n");
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    std::fprintf(stderr, "GL engine: shader does not link: %s\n", log);
     glDeleteProgram(program);
     return 0;
   }

@@ -32,15 +32,14 @@ bool mapFits(const World& world, const Primitive& primitive,
   forEachVertex(world, primitive, [&](const Vertex& vertex) {
     const glm::vec3 d = glm::normalize(vertex.position);
     const float up = glm::dot(d, shape.north);
-    const float v = std::acos(std::clamp(up, -1.0f, 1.0f)) /
-                    std::numbers::pi_v<float>;
+    const float v =
+        std::acos(std::clamp(up, -1.0f, 1.0f)) / std::numbers::pi_v<float>;
     fits = fits && std::abs(v - vertex.uv.y) < kTolerance * 4;
     // At the poles u is anything.
     if (std::abs(up) > 0.999f) return;
-    const float u = std::atan2(glm::dot(d, shape.east),
-                               glm::dot(d, shape.zero)) /
-                        (2 * std::numbers::pi_v<float>) +
-                    shape.startU;
+    const float u =
+        std::atan2(glm::dot(d, shape.east), glm::dot(d, shape.zero)) /
+        (2 * std::numbers::pi_v<float>)+shape.startU;
     fits = fits && std::abs(aroundDifference(u, vertex.uv.x)) < kTolerance * 4;
   });
   return fits;
@@ -57,7 +56,8 @@ std::optional<SphereShape> sphereShapeOf(const World& world,
   forEachVertex(world, primitive, [&](const Vertex& vertex) {
     shape.radius = std::max(shape.radius, glm::length(vertex.position));
     if (!northmost || vertex.uv.y < northmost->uv.y) northmost = &vertex;
-    if (!middle || std::abs(vertex.uv.y - 0.5f) < std::abs(middle->uv.y - 0.5f)) {
+    if (!middle ||
+        std::abs(vertex.uv.y - 0.5f) < std::abs(middle->uv.y - 0.5f)) {
       middle = &vertex;
     }
   });
@@ -91,7 +91,8 @@ std::optional<RingShape> ringShapeOf(const World& world,
     const float radius = glm::length(glm::vec2(vertex.position));
     ring.inner = std::min(ring.inner, radius);
     ring.outer = std::max(ring.outer, radius);
-    flat = flat && std::abs(vertex.normal.x) + std::abs(vertex.normal.y) < kTolerance;
+    flat = flat &&
+           std::abs(vertex.normal.x) + std::abs(vertex.normal.y) < kTolerance;
   });
   if (!flat || ring.outer <= ring.inner) return std::nullopt;
   bool across = true;

@@ -52,8 +52,9 @@ struct Frame {
 // The frame is sRGB: the value a colour of `linear` light is stored as, and
 // back.
 inline int encoded(double linear) {
-  const double v = linear <= 0.0031308 ? linear * 12.92
-                                       : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+  const double v = linear <= 0.0031308
+                       ? linear * 12.92
+                       : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
   return int(std::lround(v * 255));
 }
 inline double decoded(double value) {

@@ -44,21 +44,20 @@ TEST_F(RenderTest, EachBodyIsLitByTheLightsTheRuleGivesIt) {
     bool lit;
   } kSteps[] = {
       {"at the start, lit by the enabled light", [] {}, true},
-      {"the light aimed at another body", [&] {
-         engine.lightSetEntityToLight(sun, object("other"));
-       }, true},
+      {"the light aimed at another body",
+       [&] { engine.lightSetEntityToLight(sun, object("other")); }, true},
       {"its lights removed", [&] { engine.objectRemoveLight(ball); }, false},
-      {"the light aimed at it again", [&] {
-         engine.lightSetEntityToLight(sun, ball);
-       }, true},
+      {"the light aimed at it again",
+       [&] { engine.lightSetEntityToLight(sun, ball); }, true},
       {"removed again", [&] { engine.objectRemoveLight(ball); }, false},
-      {"the light aimed at no object", [&] {
-         engine.lightSetEntityToLight(sun, 0);
-       }, true},
-      {"removed, the light switched off", [&] {
+      {"the light aimed at no object",
+       [&] { engine.lightSetEntityToLight(sun, 0); }, true},
+      {"removed, the light switched off",
+       [&] {
          engine.objectRemoveLight(ball);
          engine.lightDisable(sun, 1);
-       }, false},
+       },
+       false},
       {"the light switched on again", [&] { engine.lightDisable(sun, 0); },
        true},
       {"no enabled light", [&] { engine.lightDisable(sun, 1); }, false},
@@ -179,8 +178,8 @@ TEST_F(RenderTest, LastingSpinsTurnBodiesAsTimePasses) {
   // that faces the camera).
   std::vector<uint8_t> halves;
   for (int x = 0; x < 8; ++x) {
-    halves.insert(halves.end(), {uint8_t(x < 4 ? 255 : 0), 0,
-                                 uint8_t(x < 4 ? 0 : 255), 255});
+    halves.insert(halves.end(),
+                  {uint8_t(x < 4 ? 255 : 0), 0, uint8_t(x < 4 ? 0 : 255), 255});
   }
   test::writePngPixels(folder.bitmaps() / "halves.png", 8, 1, halves);
   TestWorld world;
@@ -527,7 +526,7 @@ TEST(PickTest, PicksWhatTheFrameShowsAtEachPoint) {
   const Frame seen{surface.readPixels()};
 
   const std::map<int32_t, std::array<int, 3>> colourOf = {
-      {0, {77, 77, 77}},  // only the sky
+      {0, {encoded(0.3), encoded(0.3), encoded(0.3)}},  // only the sky
       {engine.objectGetObjectUsingName("planet"), {255, 0, 0}},
       {engine.objectGetObjectUsingName("ring"), {0, 0, 255}},
       {engine.objectGetObjectUsingName("behind"), {0, 255, 0}},

@@ -77,8 +77,8 @@ TEST_F(ShadingTest, ALimbsEdgeIsAntiAliasedWithoutSteps) {
       partial += c > 0.03 && c < 0.97;
     }
     const double dy = y + 0.5 - kCentreY;
-    EXPECT_NEAR(kCentreX + covered, kCentreX + std::sqrt(radius * radius - dy * dy),
-                0.3);
+    EXPECT_NEAR(kCentreX + covered,
+                kCentreX + std::sqrt(radius * radius - dy * dy), 0.3);
     EXPECT_LE(partial, 2);
   }
 }
@@ -87,8 +87,12 @@ TEST_F(ShadingTest, ALimbsEdgeIsAntiAliasedWithoutSteps) {
 // continuous line.
 TEST_F(ShadingTest, ARingSeenAtAGrazingAngleIsContinuous) {
   TestWorld world;
-  world.body({.name = "ring", .radius = 1, .blend = true, .unlit = true,
-              .ring = true})
+  world
+      .body({.name = "ring",
+             .radius = 1,
+             .blend = true,
+             .unlit = true,
+             .ring = true})
       .camera("camera", {0, -8, 0});
   const glm::dvec3 from(0, -8, 8 * std::tan(glm::radians(3.0)));
   show(world, {from.x, from.y, from.z});
@@ -99,7 +103,8 @@ TEST_F(ShadingTest, ARingSeenAtAGrazingAngleIsContinuous) {
   ASSERT_GT(right - left, 50);
   for (int x = left; x <= right; ++x) {
     double column = 0;
-    for (int y = kCentreY; y < kHeight; ++y) column += decoded(seen.at(x, y)[0]);
+    for (int y = kCentreY; y < kHeight; ++y)
+      column += decoded(seen.at(x, y)[0]);
     EXPECT_GT(column, 0.3) << "a gap at " << x;
   }
 }
@@ -123,8 +128,11 @@ TEST_F(ShadingTest, TheSunsDiscIsDarkerAtItsLimbThanAtItsCentre) {
 TestWorld ringedPlanet() {
   TestWorld world;
   world.body({.name = "saturn", .radius = 1})
-      .body({.name = "Satring", .radius = 1, .color = {1, 1, 1, 0.8},
-             .blend = true, .ring = true})
+      .body({.name = "Satring",
+             .radius = 1,
+             .color = {1, 1, 1, 0.8},
+             .blend = true,
+             .ring = true})
       .light("sun", {100, 0, 40});
   return world;
 }
@@ -186,8 +194,8 @@ TEST_F(ShadingTest, APlanetsShadowFallsOnTheMoonBehindIt) {
   show(world, {from.x, from.y, from.z}, {-2.5, 0, 0});
   // On the moon's sunward side, turned a little to the camera.
   const glm::dvec3 moon(-2.5, 0, 0);
-  const glm::dvec2 moonDay = pixelOf(
-      from, moon, moon + glm::normalize(glm::dvec3(1, -0.5, 0)) * 0.3);
+  const glm::dvec2 moonDay =
+      pixelOf(from, moon, moon + glm::normalize(glm::dvec3(1, -0.5, 0)) * 0.3);
   const double shaded = litLevel(frame(), moonDay);
   engine.objectDisable(object("jupiter"));
   const double sunlit = litLevel(frame(), moonDay);
