@@ -390,9 +390,13 @@ double GlBackend::cameraSetBank(int32_t camera, double degrees) {
   return banked->bankDegrees;
 }
 
+// A camera that follows its track flies level: the bank belongs to a held
+// view (the program banks only while it holds the camera, and sets no bank
+// when it lets it fly on).
 void GlBackend::cameraSetChaseType(int32_t camera, int32_t type) {
   if (auto* chasing = item(state_->scene.cameras, camera)) {
     chasing->chaseType = type;
+    if (type == kChaseFollowTrack) chasing->bankDegrees = 0;
   }
 }
 

@@ -40,7 +40,8 @@ namespace engine::gl {
 //   axes. Turns about y: space 1 about the item's own axis, else the world's.
 // - Zoom is the field of view across the frame's wider side (0.5 to 170
 //   degrees); bank rolls the view about its line of sight. Both answer the
-//   value now in force.
+//   value now in force. Chase type 135 levels the camera (bank 0): the
+//   bank belongs to a held view.
 // - Lights shine without falloff, in linear light (pictures and the frame
 //   are sRGB). An object is lit by every enabled light, unless an enabled
 //   light is aimed at it with lightSetEntityToLight(l, obj) (then by the

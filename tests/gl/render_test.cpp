@@ -171,6 +171,11 @@ TEST_F(RenderTest, BankRollsThePicture) {
   EXPECT_EQ(above[0] + above[1], 255);
   EXPECT_EQ(below[0] + below[1], 255);
   EXPECT_NE(above, below);
+
+  // Let fly on its track again, the camera is level.
+  engine.cameraSetChaseType(camera, 135);
+  EXPECT_EQ(frame().rgba, level.rgba);
+  EXPECT_EQ(engine.cameraSetBank(camera, 0), 0);
 }
 
 TEST_F(RenderTest, LastingSpinsTurnBodiesAsTimePasses) {

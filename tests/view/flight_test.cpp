@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ struct Framing {
   bool seen = false;
   double offsetX = 0, offsetY = 0;
   double span = 0;
+  // The pixels that show the body against the disc its span makes: only
+  // its sunlit part stands out from the dark sky.
+  double sunlitShare = 0;
 };
 
 // The pixels that differ between two frames: the body's disc, where one
@@ -69,6 +73,7 @@ struct Framing {
 Framing discBetween(const std::vector<uint8_t>& with,
                     const std::vector<uint8_t>& without) {
   int top = kViewHeight, bottom = -1, left = kViewWidth, right = -1;
+  int shown = 0;
   for (int row = 0; row < kViewHeight; ++row) {
     for (int column = 0; column < kViewWidth; ++column) {
       const size_t at = (size_t(row) * kViewWidth + column) * 4;
@@ -78,6 +83,7 @@ Framing discBetween(const std::vector<uint8_t>& with,
             std::abs(int(with[at + channel]) - int(without[at + channel]));
       }
       if (difference < 24) continue;
+      ++shown;
       top = std::min(top, row);
       bottom = std::max(bottom, row);
       left = std::min(left, column);
@@ -86,10 +92,12 @@ Framing discBetween(const std::vector<uint8_t>& with,
   }
   if (bottom < 0) return {};
   const double h = kViewHeight;
+  const double across = std::max(bottom - top + 1, right - left + 1);
   return {.seen = true,
           .offsetX = ((left + right + 1) / 2.0 - kViewWidth / 2.0) / h,
           .offsetY = ((top + bottom + 1) / 2.0 - kViewHeight / 2.0) / h,
-          .span = (bottom - top + 1) / h};
+          .span = (bottom - top + 1) / h,
+          .sunlitShare = shown / (std::numbers::pi / 4 * across * across)};
 }
 
 class FlightTest : public ::testing::Test {
@@ -215,15 +223,16 @@ class FlightTest : public ::testing::Test {
     }
     const double offset = std::hypot(framing.offsetX, framing.offsetY);
     std::printf(
-        "%-10s centre offset %.3f  span %.3f  at %.2f radii  "
+        "%-10s centre offset %.3f  span %.3f  sunlit %.2f  at %.2f radii  "
         "nearest body %s at %.2f radii\n",
-        name.c_str(), offset, framing.span, clearanceFrom(body),
-        std::string(view::bodyInfo(nearest).Name).c_str(),
+        name.c_str(), offset, framing.span, framing.sunlitShare,
+        clearanceFrom(body), std::string(view::bodyInfo(nearest).Name).c_str(),
         clearanceFrom(nearest));
     ASSERT_TRUE(framing.seen) << "not in the view";
     EXPECT_LT(offset, framing.span / 2) << "the view's centre is on the body";
     EXPECT_GE(framing.span, 0.10);
     EXPECT_LE(framing.span, 0.70);
+    EXPECT_GE(framing.sunlitShare, 0.25) << "mostly its night side";
     EXPECT_GT(clearanceFrom(nearest), 1.0)
         << "inside " << view::bodyInfo(nearest).Name;
   }
