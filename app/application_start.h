@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The application object, made only where a window can be shown.
 #pragma once
 

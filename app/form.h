@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TForm1, the program's one window: a frameless, maximised window whose
 // client area is the 3D view, with a fixed block of black panels over its
 // top-left corner. It owns every control, every handler and the program's

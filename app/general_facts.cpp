@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The general facts of the facts box, shown in this order.
 #include "app/form.h"
 

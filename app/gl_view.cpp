@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 3D view, in one of two forms chosen when it is made:
 // - On 3D hardware the engine draws straight into a native OpenGL window of
 //   the view's own: the frame is scaled in OpenGL into the window's own

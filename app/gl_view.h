@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's 3D view: an OpenGL widget that the GL engine draws into.
 #pragma once
 

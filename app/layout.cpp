@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's layout: every control at its pixel place, in stacking order
 // (bottom first), with its caption, font, colours, range, initial state and
 // the handler its events run. Labels and pictures are created before the

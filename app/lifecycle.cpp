@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's life: creation, the engine start on the first paint,
 // activation and the close with its restart. Also the message boxes and the
 // one report of failures that no handler caught.

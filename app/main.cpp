@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's entry: the OpenGL engine, the one main window, the message
 // loop.
 #include <QApplication>

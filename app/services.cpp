@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/services.h"
 
 #include <sys/wait.h>  // Required for: waitpid

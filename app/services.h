@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the main window uses of the world outside it: the engine, random
 // numbers, the clock, message boxes, starting and ending the program, and
 // the 3D view. The real ones are the defaults; tests hand in their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every object, light and camera that the program looks up by name in the
 // world: the engine refuses a world that lacks one, so a broken world fails
 // at its load instead of showing a black or incomplete view.

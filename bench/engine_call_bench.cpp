@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cost of the engine seam itself: one STATE_* call forwarded to a
 // backend that does nothing.
 #include <benchmark/benchmark.h>

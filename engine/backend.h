@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The interface every engine implements: one virtual per function of
 // engine/state3d.h, with the same arguments and results. The GL engine
 // (engine/gl/) is the real one; tests install a recording one.
@@ -30,8 +31,7 @@ class Backend {
 
   virtual void objectSetLocation(int32_t object, double x, double y,
                                  double z) = 0;
-  virtual void objectRotateY(int32_t object, double degrees,
-                             int32_t space) = 0;
+  virtual void objectRotateY(int32_t object, double degrees, int32_t space) = 0;
   virtual void objectSetPhysicsRotation(int32_t object, int32_t on, double x,
                                         double y, double z) = 0;
   virtual void objectEnable(int32_t object) = 0;
@@ -45,10 +45,8 @@ class Backend {
                                  double z) = 0;
   virtual void cameraGetLocation(int32_t camera, double* x, double* y,
                                  double* z) = 0;
-  virtual void cameraPointAt(int32_t camera, double x, double y,
-                             double z) = 0;
-  virtual void cameraRotateY(int32_t camera, double degrees,
-                             int32_t space) = 0;
+  virtual void cameraPointAt(int32_t camera, double x, double y, double z) = 0;
+  virtual void cameraRotateY(int32_t camera, double degrees, int32_t space) = 0;
   virtual void cameraSetChaseSoftness(int32_t camera, double softness) = 0;
   virtual void cameraSetElasticity(int32_t camera, double elasticity) = 0;
   virtual double cameraSetZoom(int32_t camera, double fieldOfViewDegrees) = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Forwards every STATE_* call to the installed backend.
 #include "engine/state3d.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The engine functions the program calls: the one flat API between the
 // window and whatever draws the scene. Each call forwards to the installed
 // engine::Backend (engine/backend.h); calling one before a backend has been

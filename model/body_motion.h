@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What both the model reset and the preference controls set: the orbit
 // speeds from the speed control's position, and the spin of every spinning
 // object from the rotation control's position.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed facts of the twenty bodies and of the objects that go with them:
 // what each body circles, how far out and how fast, how big, what the window
 // calls its picture, and how the reset turns and spins the world's objects.

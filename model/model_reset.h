@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The model's share of the window's reset: the model-wide values, the random
 // start of every orbit, the camera's start place, the bodies' handles and
 // the tilt and spin of every object, which the window's reset runs among the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's model reset: the second half of starting the 3D view. It puts
 // the model and the view into their start state, places the camera, turns
 // and spins every object, applies the saved preferences to the controls and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The solar-system model: where every body stands and the values that the
 // preference controls steer. Plain data that the main window owns; all zero
 // until the model reset fills it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One step of the orbits: every body moves on along its circle and every
 // body, cloud shell and the ring is placed at its new spot in the world.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The four preference sliders of the model: orbit speed, model scale, zoom
 // and rotation speed. Each takes its bar's position, updates the model or
 // the engine and gives back the caption for the bar's label.

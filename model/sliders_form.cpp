@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's handlers of the four model sliders: each reads its bar, hands
 // the position to the model or the engine and writes the bar's caption.
 #include <QLabel>

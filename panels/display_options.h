@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display options of the preferences panel: what each choice asks of
 // the engine and of the body presentation.
 #pragma once

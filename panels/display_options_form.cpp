@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's display options of the preferences panel.
 #include "app/form.h"
 #include "engine/state3d.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The facts box's ticker: the general facts in turn, one a tick.
 #pragma once
 

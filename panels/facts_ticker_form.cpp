@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's facts ticker, run by the timer Timerfact.
 #include <QLabel>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help panel: the controls explained on the left, a hint in the middle,
 // the credits on the right. Its texts never change.
 #include <QLabel>

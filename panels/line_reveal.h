@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reveal of the line picture over the info box: a selection cuts the
 // picture to a strip of its top rows, and each tick of its timer uncovers
 // more rows from the top down until it shows whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu's toggle buttons: each decides by the state of what it toggles,
 // never by its caption, and writes the caption that names that state.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's menu buttons: the toggles of the panels and Freeze All, and
 // Quit.
 #include <QGroupBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Flags that the panel buttons and display options set.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings file: thirteen lines, one decimal integer each, copies of the
 // preference controls' selections and positions. What the lines hold when
 // the file cannot be read, after a reset of the preferences and after a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's settings: the lines loaded at creation and given to the
 // controls by the model reset, saved and reset by the preference buttons,
 // and the change of the world that saves them and restarts the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A plain rectangular panel: its own background colour and, when framed, a
 // raised inner bevel inside a lowered outer bevel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A captioned group of radio buttons chosen by index, arranged in columns
 // that fill top to bottom.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/settings_lines.h"
 
 #include <dirent.h>    // Required for: opendir, to find stale temporary files

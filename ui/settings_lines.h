@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings lines: an ordered list of texts, one setting a line, that
 // loads from and saves to a text file.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A horizontal slider with a tick below it at every unit, light on the
 // panels' black.
 //

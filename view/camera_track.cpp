@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The camera's flight towards the selected body and the ALL tour.
 #include "view/camera_track.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The camera's flight: on every pass of the frame tick a fresh two-point
 // track from where the camera stands to a point short of the selected body,
 // a speed that grows with the distance, and the ALL tour's advance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's camera track: the flight towards the selected body on the
 // window's camera, Height of View slider and Freeze All.
 #include "app/form.h"

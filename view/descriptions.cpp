@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The descriptions of the twenty bodies for the info box. They must fit the
 // fixed description label, about 190 characters at most.
 #include "view/descriptions.h"

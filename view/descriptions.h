@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The short description of each body that the info box shows under its name.
 #pragma once
 

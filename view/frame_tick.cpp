@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame tick's passes.
 #include "view/frame_tick.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame tick: the only place where the scene moves and a frame is drawn.
 // Each tick runs up to three passes; a pass follows the selected body with
 // the camera, presents it, advances the orbits and renders one frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's frame tick: the tick's passes on the window's own controls,
 // operations and 3D view.
 #include "app/form.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Captions the frame tick writes into the window's labels on every pass.
 #pragma once
 

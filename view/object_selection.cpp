@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The object selector's items and the bodies they select.
 #include "view/object_selection.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What choosing an item of the object selector RGobj does to the selection.
 // The item order lists each planet's moons after it, so items and body
 // indices differ (MARS is item 6 but body 4, Io item 8 but body 11).

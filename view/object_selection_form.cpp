@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's object selector: a chosen item becomes the selection, and the
 // line picture over the info box starts its reveal again.
 #include "app/form.h"

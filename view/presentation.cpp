@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The presentation of the selected body in the scene and in the info box.
 #include "view/presentation.h"
 

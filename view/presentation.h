@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the scene and the info box show for the selected body: which objects
 // are visible, which lights shine on what, and the body's name, picture and
 // description. Applied afresh on every pass of the frame tick.

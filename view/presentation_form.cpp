@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's presentation of the selected body: the scene on the window's
 // display options, and the info box's name, picture and description.
 #include <QMovie>

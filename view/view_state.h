@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the view follows: the selection, the tour and the camera's flight.
 #pragma once
 

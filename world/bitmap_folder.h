@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The worlds' Bitmaps/ folder: writes each map once (a map that comes out
 // the same for both worlds is shared), and clears out files that no world
 // refers to any more.

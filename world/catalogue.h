@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the worlds hold: the twenty bodies of the program's catalogue
 // (model/catalogue.h) under the names the program looks them up by, where
 // their maps come from, and the look of the procedural map that stands in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Paints a textured globe into a small picture on the processor: the
 // turning Sun of the info box, the globe of the maps' credit emblem, and
 // the body portraits where the engine cannot draw them.

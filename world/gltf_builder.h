@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Builds a glTF 2.0 document: meshes, materials, textures, nodes, lights and
 // a camera, with all vertex data in one buffer embedded as a base64 data URI,
 // so a world is one file beside its Bitmaps/ folder. Identical vertex data

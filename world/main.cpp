@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // heliovex_worldgen: run by the build to make what the program shows.
 //
 //   heliovex_worldgen worlds --maps DIR --out DIR [--depfile FILE]

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The planet maps that Debian packages install (stellarium-data,
 // marble-qt-data, xplanet-images, openuniverse-common), found under one
-// root folder (normally /usr/share). Every file read is remembered, so the build can rerun the
-// generator when one of them changes, and so the credits name what was used.
+// root folder (normally /usr/share). Every file read is remembered, so the
+// build can rerun the generator when one of them changes, and so the credits
+// name what was used.
 #pragma once
 
 #include <QImage>

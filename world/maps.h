@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every map of a world: the package maps converted to the world's size, the
 // companions' alpha layers derived from them, and procedural maps where a
 // package map is missing.

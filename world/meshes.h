@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The triangle meshes of the worlds, built in each object's own frame:
 // spheres for the bodies, cloud shells and the sky, an annulus for the ring
 // and a square for the Sun's glow. Front faces wind counter-clockwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a per-row job over an image on a few threads: the procedural maps
 // are the generator's heaviest work and every row is independent.
 #pragma once

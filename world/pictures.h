@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's pictures, compiled into the program as Qt resources: star
 // fields behind the panels, the mesh over the info box, the turning Sun,
 // the credit emblems, the window icon and the body portraits.

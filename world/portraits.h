@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The body portraits of the info box, drawn by our engine from the
 // detailed world in a headless OpenGL context: each body alone, lit from
 // the right by the Sun's light, on the world's own star background.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Maps drawn from coherent noise (libnoise), for what no package provides
 // (the Mars cloud layer) and in place of any package map that is missing.
 // The noise is sampled on the unit sphere, so the maps have no seam and no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small random source that gives the same numbers on every machine and
 // every build: the generated pictures must be byte-for-byte repeatable, and
 // the standard distributions are not specified that tightly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the maps and pictures share: a colour channel from a real, the
 // smooth step, reading an equirectangular map at any point, and the
 // directions of the sky.

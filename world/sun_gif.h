@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The animated Sun of the info box: a GIF at the size the box shows it,
 // 15 frames of 100 ms looping without end, colour 0 transparent, showing the
 // Sun turning once. Written with giflib, since Qt reads GIF but cannot write

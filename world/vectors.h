@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Three-dimensional vectors for the generator's geometry: directions on
 // the sphere, axes of globes and of the sky's cube.
 #pragma once

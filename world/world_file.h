@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One world file: every body, companion, light and the camera that the
 // program looks up by name, the sky and the Sun's glow, as glTF 2.0.
 #pragma once

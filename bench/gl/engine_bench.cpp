@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The GL engine on the program's own worlds and on the software rasteriser:
 // loading each world, and one frame as the program's tick asks for it (the
 // camera's fresh track, its aim, the bodies' places, the render), with the

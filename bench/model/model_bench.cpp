@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The model's per-frame and start-up costs against a backend that does
 // nothing: one orbit step (time and heap allocations) and the model's share
 // of the reset (the whole reset of the window is reset_model_bench.cpp).

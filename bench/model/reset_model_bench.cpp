@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole model reset of a real main window, against a backend that does
 // nothing, on Qt's offscreen platform. The settings file changes every
 // control the reset sets, so each run applies every line and runs every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the real program once, as a user starts it, and measures it from
 // outside: the time from its start to the first frame of its 3D view on the
 // screen, the processor time it takes over a stretch after start-up, and
@@ -51,8 +52,9 @@ bool prepare(const QString& runtime, bool detailed, int item,
   }
   if (!detailed && item == kNoItem) return true;
   const QString lines =
-      QString("%1\r\n1\r\n0\r\n0\r\n1\r\n1\r\n0\r\n1000\r\n75\r\n90\r\n"
-              "%2\r\n20\r\n0\r\n")
+      QString(
+          "%1\r\n1\r\n0\r\n0\r\n1\r\n1\r\n0\r\n1000\r\n75\r\n90\r\n"
+          "%2\r\n20\r\n0\r\n")
           .arg(item == kNoItem ? kSunItem : item)
           .arg(detailed ? 0 : 1);
   QFile settings(folder + "/Zentra.ini");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The one QApplication of a benchmark program that makes widgets, on Qt's
 // offscreen platform.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main of every Google Benchmark program in bench/: runs the benchmarks
 // and prints each result as one `name: value unit` line, the benchmark's
 // name being the figure's name. User counters print as figures of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A backend that accepts every call and does nothing, so a benchmark
 // measures the program's own work. Look-ups answer 1, renders succeed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's own work in one frame tick, against an engine that does
 // nothing: one pass, three passes (renders that draw nothing), Freeze All,
 // and the heap allocations of a tick in steady state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One frame tick of a real main window against a backend that does nothing,
 // on Qt's offscreen platform: the view's own work with the window's share
 // added (the sliders read, the two captions and the info box written).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Coarser versions of a mesh for bodies seen small: the rasteriser's cost
 // grows with the triangles drawn, and a moon a few pixels across needs a
 // few hundred of them, not sixteen thousand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/gl/error_log.h"
 
 #include <fcntl.h>     // Required for: open, O_NONBLOCK

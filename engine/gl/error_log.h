@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "error.log" in the working directory: one line per failed world load.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/gl/frame_output.h"
 
 #include <epoxy/gl.h>
@@ -128,8 +129,7 @@ void FrameOutput::present(uint32_t framebuffer, int width, int height,
     readBack(width, height, pixels);
     return;
   }
-  const bool sameSize =
-      width == surface.width() && height == surface.height();
+  const bool sameSize = width == surface.width() && height == surface.height();
   if (!sameSize && scaleSharply(framebuffer, width, height, surface)) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, surface.framebuffer());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Takes a finished frame to its surface: either scaled into the surface's
 // framebuffer (a window's own GL framebuffer: nothing is read back) or read
 // back as pixels for a surface that shows them itself. It owns the GL

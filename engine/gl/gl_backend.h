@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real engine behind engine/state3d.h: loads glTF worlds, keeps the
 // scene, moves the cameras and draws with OpenGL into attached surfaces.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "engine/gl/gl_names.h"
 
 #include <epoxy/gl.h>

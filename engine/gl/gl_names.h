@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Owning holders of OpenGL object names. Each deletes its object when it is
 // reset or destroyed, in the context that is current then; while a
 // ForgetGlNames lives on the thread, they forget their objects instead,

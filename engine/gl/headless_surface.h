@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A surface with no window: its own OpenGL context (EGL, surfaceless, so no
 // display server is needed) and a frame buffer of a given size whose pixels
 // can be read back. The engine's tests draw into it, and so does the world

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What happens between two frames: lasting spins turn, chasing cameras move
 // along their tracks, and no camera is let inside a body.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the scene with OpenGL 3.3 core into the current context. It owns the
 // GL objects of one context: the world's meshes and textures (uploaded once),
 // the shaders and the frame buffers of the frame size.

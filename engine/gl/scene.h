@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The live scene: where every object, light and camera of the loaded world
 // stands and what the program has told it, by index. Handles are turned into
 // indices (and checked) by GlBackend before they reach here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Compiling and linking the engine's shaders; a failure is reported on the
 // standard error and answers 0.
 #pragma once

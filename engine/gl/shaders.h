@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The engine's shaders. Colours are shaded in linear light: textures are
 // sRGB and decoded on reading, the frame is sRGB and encoded on writing.
 //

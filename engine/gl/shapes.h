@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the renderer recognises in a world's meshes so it can draw them
 // exactly: spheres with a latitude-longitude map, which it ray-casts, and
 // flat rings whose texture runs across them, whose edges it draws as true

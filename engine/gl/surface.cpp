@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The register of surfaces the engine draws into, by window handle.
 #include "engine/gl/surface.h"
 

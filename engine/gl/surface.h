@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the GL engine draws into: an OpenGL context and framebuffer owned by
 // someone else (the program's window, or a headless context in tests and in
 // the world generator). The engine never creates windows.

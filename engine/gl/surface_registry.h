@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The engine's side of attach/detach: which surface a window handle names.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A loaded world as plain data: what the glTF file held, checked and
 // flattened for drawing. The scene (scene.h) is made from it and the renderer
 // uploads it once per OpenGL context.

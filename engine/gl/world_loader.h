@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads a glTF 2.0 world (JSON, buffers beside it or embedded) into plain
 // data. Images come only from the bitmap folder; anything malformed,
 // truncated, too large or pointing elsewhere is refused with a reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window as built: every control's place, parent, caption, state,
 // items and range, the stacking facts the panel toggles rely on, and the
 // general facts.

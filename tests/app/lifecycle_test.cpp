@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's life: its creation, the engine start on its first paint, its
 // activation and its close with the restart.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names the engine demands of a world are exactly those the program
 // looks up: every body chosen in turn, with Light and Shadow, Atmosphere and
 // All Objects Visible each on and off, over a few frame ticks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bad input as a user's disk can hold it: settings files and worlds broken
 // in every way that matters. The program must neither crash nor hang; the
 // settings fall back as the program's rules say and the file stays as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The view that draws straight into a native window of its own, as it does
 // on 3D hardware, forced on the software renderer: the window shows the
 // same picture as with the view that reads its frames back.
@@ -46,9 +47,9 @@ TEST_F(DirectViewTest, ShowsTheSamePictureAsTheViewThatReadsFramesBack) {
   // start at other places on each start, and tiny as they are there, they
   // add little to the difference.
   EXPECT_TRUE(viewIsDrawn(direct));
-  EXPECT_LT(meanDifference(direct, kBelowPanels, readBack,
-                           kBelowPanels.topLeft()),
-            3.0);
+  EXPECT_LT(
+      meanDifference(direct, kBelowPanels, readBack, kBelowPanels.topLeft()),
+      3.0);
   const LitColour sunRead = litColour(readBack, kBelowPanels, 200);
   const LitColour sunDirect = litColour(direct, kBelowPanels, 200);
   EXPECT_GT(sunDirect.litShare, 0.0);

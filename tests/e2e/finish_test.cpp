@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window as a careful user reads it, zoomed in: every text of the menu,
 // the object selector, the info box, the preferences (with the bank angle) and
 // the help panel shown whole at its place, inside its frame, clear of every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The installed program: `cmake --install` into a prefix of the test's own,
 // then the launcher with a home folder of the test's own, as the desktop
 // entry starts it. The settings and error.log go to the user's folder, and

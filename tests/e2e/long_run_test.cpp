@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A day of the program on simulated time: the window and the real engine
 // on the small world, 864,000 frame ticks of 0.1 s at the fastest orbit
 // speed with the tour on. The engine moves its cameras and spins by the

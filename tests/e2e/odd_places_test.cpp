@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Odd places to run from: Zentra.ini and error.log that are FIFOs, devices
 // or folders, a working folder whose name is not UTF-8, a file size limit,
 // and no display at all. The program must neither hang nor die, and say

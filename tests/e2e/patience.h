@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Waiting for the program without guessing how long it takes: conditions
 // are polled until they hold or a generous limit passes, never slept on.
 #pragma once

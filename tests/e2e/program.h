@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real program, started as a user starts it: from a folder of its own
 // holding a copy of the runtime folder (the program, both worlds and
 // Bitmaps/), where it reads and writes Zentra.ini and error.log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture of the window in the README, taken with the end-to-end tests'
 // own tooling: the program started as in the tests, Jupiter chosen and
 // flown to, the screen halved and saved as a small PNG. Not a test; run by

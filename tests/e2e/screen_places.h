@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the window's controls lie on the screen. The window covers the
 // screen from its top-left corner, so the layout's positions, added up
 // through the parents, are screen pixels.

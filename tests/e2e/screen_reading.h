@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading what the window shows from a screenshot, without OCR: a text is
 // read by drawing each candidate in the window's face with Qt (the same
 // rasteriser the program uses, so a shown text matches to the pixel) and

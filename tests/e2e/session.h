@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One user's session with the real program: an X screen and a run folder of
 // the test's own, the program started from that folder, and the steps a
 // user takes: answering its boxes, clicking, looking.

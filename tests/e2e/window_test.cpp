@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real program under its own X screen, used as a user uses it: the
 // window with its panels, a flight to Jupiter, the preferences with the
 // Model Scale slider, saving and resetting the settings, and Quit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window's texts read on a screenshot: captions, the info box,
 // the sliders' values; and the selector's items found by their text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A virtual X screen of one test's own (Xvfb, 1280 x 1024, 24 bits), and
 // what a user does on it: looking at the screen and its windows, clicking,
 // pressing keys. The server picks a free display number itself

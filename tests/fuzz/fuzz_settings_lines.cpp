@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes through the settings file's reading: splitting into
 // lines and converting each line. Nothing may crash, no line keeps a line
 // end, and only a sign followed by digits converts.

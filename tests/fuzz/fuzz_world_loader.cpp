@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loads arbitrary bytes as a world file. A load either succeeds or names
 // what failed; it never crashes, hangs or reads outside the bitmap folder.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The coarser meshes drawn for bodies seen small.
 #include "engine/gl/detail_levels.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // error.log holds one readable line per failed load, whatever the parser
 // quoted in its reason; it is written only as a regular file, in a folder of
 // any name, and when it cannot be, stderr says why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pictures the engine draws, read back: a small headless surface (the
 // software rasteriser here), the engine drawing test worlds into it, and
 // what the tests read from its pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures: the engine draws small worlds into a headless OpenGL context (the
 // software rasteriser here) and the tests read the pixels back.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The engine's own motion between frames (cameras on tracks, kept clear of
 // bodies) and the meaning of the camera and track calls. Nothing here needs
 // a picture: a render with no surface attached still moves the scene.

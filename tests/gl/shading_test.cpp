@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How the engine shades and outlines what it draws: light that falls off as
 // on a real sphere, shadows between bodies and the ring, a Sun darker at its
 // limb, and edges that cover each pixel by as much as the shape does.

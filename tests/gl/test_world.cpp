@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/gl/test_world.h"
 
 #include <stb/stb_image_write.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small glTF worlds written by the tests themselves: spheres, a flat ring,
 // point lights and a camera, with the conventions of the program's worlds
 // (named nodes, "extras" flags, KHR_lights_punctual, alpha BLEND shells).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loads "world.wld" of the working directory with its "Bitmaps" folder, in
 // a process of its own, and prints its peak resident memory in megabytes
 // (from /proc) and the outcome: "loaded, <n> pictures" or the error.log line.

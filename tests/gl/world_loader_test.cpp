@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading worlds: what a good world gives the program, and how every kind of
 // bad file is refused with one line in error.log.
 #include "engine/gl/world_loader.h"

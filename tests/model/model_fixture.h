@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the model tests share: a recording engine installed for the test, a
 // model, and a random source that answers from a script.
 #pragma once

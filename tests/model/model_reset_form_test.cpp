@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's model reset on its first paint: its engine calls, its
 // failures and the state it leaves for the frame tick. The settings it
 // applies are tested with the settings (tests/panels).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The model sliders moved by the user in a started window: their captions,
 // their engine calls and the speed table they switch the moons to.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's display options: what each choice asks of the engine or sets
 // for the frame tick, that choosing the item already selected does nothing,
 // and the atmosphere option that the 3D-card option forces off.

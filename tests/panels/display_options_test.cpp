@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display options without a window: the resolution of each choice and
 // the flag Light and Shadow gives the presentation.
 #include "panels/display_options.h"

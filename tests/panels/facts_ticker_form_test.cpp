@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's facts ticker: the facts in order, the wrap, and the box the
 // menu uncovers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The facts ticker without a window: the index a tick shows.
 #include "panels/facts_ticker.h"
 

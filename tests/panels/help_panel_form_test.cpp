@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The help panel: every text at its place in its font, the pictures, the
 // credits, and the defaults the help names agreeing with the controls.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's reveal of the line picture after a selection.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The line picture's reveal without a window: the heights its ticks leave.
 #include "panels/line_reveal.h"
 

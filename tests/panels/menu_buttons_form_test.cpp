@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu's buttons: the panels they show and hide and the captions that
 // name the panels' states, in the orders where one toggle meets another.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu's toggle captions without a window.
 #include "panels/menu_buttons.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's settings: saving them, applying them at the reset of the next
 // start with their failures and the options of the world, resetting them and
 // changing the world, with the file's fate when a save fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings lines without a window: which lines count, the world they
 // choose, what an unreadable file and a reset leave, and what a save writes.
 #include "panels/settings_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A main window on the recording engine, with message boxes, launcher and
 // program end that the test sees and answers, in a fresh working directory.
 #pragma once

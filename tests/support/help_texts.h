@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the help panel shows, word for word, where and how large: the one
 // list the panel's tests and the end-to-end tests read it against.
 #pragma once

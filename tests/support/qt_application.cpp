@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Widget tests need one QApplication for the whole run; gtest_main owns
 // main(), so a global test environment creates it. These tests make no
 // OpenGL view, so they run on Qt's offscreen platform: no display needed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/support/recording_backend.h"
 
 #include <algorithm>
@@ -67,8 +68,9 @@ std::vector<std::string> lines(std::string_view text) {
   return result;
 }
 
-::testing::AssertionResult logMatches(const std::vector<std::string>& actual,
-                                      const std::vector<std::string>& expected) {
+::testing::AssertionResult logMatches(
+    const std::vector<std::string>& actual,
+    const std::vector<std::string>& expected) {
   if (actual == expected) return ::testing::AssertionSuccess();
   // Longest common subsequence, then walk it to print a line diff.
   const size_t n = expected.size(), m = actual.size();
@@ -181,8 +183,8 @@ int32_t RecordingBackend::lookUp(std::string_view function, const char* name) {
 
 int32_t RecordingBackend::loadWorld(const char* file, const char* unused,
                                     const char* bitmapFolder, int32_t flags) {
-  record("STATE_engine_load_world",
-         joined(quoted(file), quoted(unused), quoted(bitmapFolder), num(flags)));
+  record("STATE_engine_load_world", joined(quoted(file), quoted(unused),
+                                           quoted(bitmapFolder), num(flags)));
   return static_cast<int32_t>(answerOf("STATE_engine_load_world"));
 }
 
@@ -197,7 +199,8 @@ void RecordingBackend::setPictureQuality(int32_t quality) {
 
 void RecordingBackend::setResolution(int32_t width, int32_t height,
                                      int32_t bits) {
-  record("STATE_engine_set_resolution", joined(num(width), num(height), num(bits)));
+  record("STATE_engine_set_resolution",
+         joined(num(width), num(height), num(bits)));
 }
 
 void RecordingBackend::setAtmosphericEffectIntensity(double intensity) {
@@ -233,12 +236,14 @@ int32_t RecordingBackend::lightGetUsingName(const char* name) {
 
 void RecordingBackend::objectSetLocation(int32_t object, double x, double y,
                                          double z) {
-  record("STATE_object_set_location", joined(num(object), num(x), num(y), num(z)));
+  record("STATE_object_set_location",
+         joined(num(object), num(x), num(y), num(z)));
 }
 
 void RecordingBackend::objectRotateY(int32_t object, double degrees,
                                      int32_t space) {
-  record("STATE_object_rotate_y", joined(num(object), num(degrees), num(space)));
+  record("STATE_object_rotate_y",
+         joined(num(object), num(degrees), num(space)));
 }
 
 void RecordingBackend::objectSetPhysicsRotation(int32_t object, int32_t on,
@@ -269,7 +274,8 @@ void RecordingBackend::lightSetEntityToLight(int32_t light, int32_t object) {
 
 void RecordingBackend::cameraSetLocation(int32_t camera, double x, double y,
                                          double z) {
-  record("STATE_camera_set_location", joined(num(camera), num(x), num(y), num(z)));
+  record("STATE_camera_set_location",
+         joined(num(camera), num(x), num(y), num(z)));
   cameraLocations_[camera] = {x, y, z};
 }
 
@@ -289,7 +295,8 @@ void RecordingBackend::cameraPointAt(int32_t camera, double x, double y,
 
 void RecordingBackend::cameraRotateY(int32_t camera, double degrees,
                                      int32_t space) {
-  record("STATE_camera_rotate_y", joined(num(camera), num(degrees), num(space)));
+  record("STATE_camera_rotate_y",
+         joined(num(camera), num(degrees), num(space)));
 }
 
 void RecordingBackend::cameraSetChaseSoftness(int32_t camera, double softness) {
@@ -320,14 +327,17 @@ void RecordingBackend::cameraSetSpeed(int32_t camera, double* speedXyz) {
 }
 
 void RecordingBackend::cameraSetTrackOffset(int32_t camera, double* offsetXyz) {
-  record("STATE_camera_set_track_offset", joined(num(camera), triple(offsetXyz)));
+  record("STATE_camera_set_track_offset",
+         joined(num(camera), triple(offsetXyz)));
 }
 
 void RecordingBackend::cameraSetTrack(int32_t camera, int32_t track) {
   record("STATE_camera_set_track", joined(num(camera), num(track)));
 }
 
-void RecordingBackend::trackDeleteAll() { record("STATE_track_delete_all", ""); }
+void RecordingBackend::trackDeleteAll() {
+  record("STATE_track_delete_all", "");
+}
 
 int32_t RecordingBackend::trackCreate(const char* name, int32_t flags,
                                       double* pointsXyz, int32_t pointCount) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // RecordingBackend: the engine the unit tests install. It accepts every call,
 // logs it as one line of text (name and arguments, as the program passed
 // them) and answers from a script, so a test pins down the exact sequence of
@@ -70,8 +71,7 @@ class RecordingBackend : public engine::Backend {
   int32_t cameraGetUsingName(const char* name) override;
   int32_t objectGetObjectUsingName(const char* name) override;
   int32_t lightGetUsingName(const char* name) override;
-  void objectSetLocation(int32_t object, double x, double y,
-                         double z) override;
+  void objectSetLocation(int32_t object, double x, double y, double z) override;
   void objectRotateY(int32_t object, double degrees, int32_t space) override;
   void objectSetPhysicsRotation(int32_t object, int32_t on, double x, double y,
                                 double z) override;
@@ -80,8 +80,7 @@ class RecordingBackend : public engine::Backend {
   void objectRemoveLight(int32_t object) override;
   void lightDisable(int32_t light, int32_t off) override;
   void lightSetEntityToLight(int32_t light, int32_t object) override;
-  void cameraSetLocation(int32_t camera, double x, double y,
-                         double z) override;
+  void cameraSetLocation(int32_t camera, double x, double y, double z) override;
   void cameraGetLocation(int32_t camera, double* x, double* y,
                          double* z) override;
   void cameraPointAt(int32_t camera, double x, double y, double z) override;

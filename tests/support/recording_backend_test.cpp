@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The recording backend is the yardstick of every call-sequence test, so its
 // log format and script must be exact.
 #include "tests/support/recording_backend.h"
@@ -15,9 +16,9 @@ TEST(FormatReal, TellsApartTheValuesTestsCompare) {
     double value;
     const char* text;
   } cases[] = {
-      {0.1, "0.1"},          {-0.1, "-0.1"},       {1.0 / 3, "0.3333333333333333"},
-      {1000000, "1000000"},  {8685, "8685"},       {0, "0"},
-      {-2.5, "-2.5"},        {0.001, "0.001"},     {2.0 / 3, "0.6666666666666666"},
+      {0.1, "0.1"},         {-0.1, "-0.1"},   {1.0 / 3, "0.3333333333333333"},
+      {1000000, "1000000"}, {8685, "8685"},   {0, "0"},
+      {-2.5, "-2.5"},       {0.001, "0.001"}, {2.0 / 3, "0.6666666666666666"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -89,8 +90,8 @@ TEST(RecordingBackend, CameraLocationFollowsTheLastPlacement) {
 }
 
 TEST(LogMatches, ReportsALineDiff) {
-  const auto result = test::logMatches({"a()", "b(1)", "d()"},
-                                       {"a()", "b(2)", "d()"});
+  const auto result =
+      test::logMatches({"a()", "b(1)", "d()"}, {"a()", "b(2)", "d()"});
   ASSERT_FALSE(result);
   const std::string message = result.message();
   EXPECT_NE(message.find("  a()\n"), std::string::npos) << message;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A window for the view's members: created on the recording engine, its
 // model holding the handles the engine gave out, and the camera and a
 // planet placed. The 3D view is never shown, so no paint starts the engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A started main window on the recording engine: the engine start and the
 // model reset of its first paint, and the calls each of them made.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // RadioGroup: when its click handler runs, the clamping of its index and the
 // arrangement of its columns.
 #include "ui/radio_group.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings lines: loading with every line-end form, saving with CR LF,
 // files that are no regular files, a file size limit, leftovers of an
 // interrupted save, a folder whose name is no UTF-8, reading past the end,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TrackBar: code sets clamp silently; every move by the user runs the change
 // handler. Its ticks are read from the screen by the end-to-end tests.
 #include "ui/track_bar.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's camera track: what the flight reads from the window's
 // controls and camera.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The camera's flight: the track of every pass, the approach point, the
 // speed, the viewing height and the tour.
 #include "view/camera_track.h"

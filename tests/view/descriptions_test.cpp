@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The info box's descriptions: each fits its label and gives its body's
 // figures.
 #include "view/descriptions.h"

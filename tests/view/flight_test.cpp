@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The camera's flight in the running program: the real window on the GL
 // engine with the small world, on simulated time (every tick of the frame
 // timer is 0.1 seconds of the engine's clock), at the preferences of a

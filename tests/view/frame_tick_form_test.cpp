@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's frame tick: the captions it writes, the view it renders into,
 // and how a failure of a tick reaches the window's report.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame tick: its passes, what ends them, the guard around aiming,
 // stepping and rendering, and the failures that leave the tick.
 #include "view/frame_tick.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The object selector's click in the window: the selection it makes, the
 // Sun option, and the reveal of the line picture it restarts.
 #include <gtest/gtest.h>

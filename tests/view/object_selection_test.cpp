@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The object selector: which body each item selects and what else a click
 // changes.
 #include "view/object_selection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's presentation of the selected body: the info box's name,
 // picture and description, and the display options it reads.
 #include <gtest/gtest.h>

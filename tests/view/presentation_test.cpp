@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The presentation of the selected body: objects shown, lights aimed, and
 // the info box, for every body and every option that changes a call.
 #include "view/presentation.h"

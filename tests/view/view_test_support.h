@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the view's tests share: an installed recording engine and a model
 // whose object handles the recorder gave out, as the model reset fetches them:
 // "mercury".."bigsun" are 1..11, "iomoon".."charon" 12..20.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The generator as the build runs it: the same bytes on every run, a whole
 // world without the map packages, and clear errors for a bad command line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The maps the generator makes from package files: which package's file it
 // takes when several are there, the Tellus clouds read off a map that shows
 // them over an even blue, and the rows towards the poles evened out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The meshes' frames: which way their triangles face, where a globe's north
 // pole and its map's meridians lie, and the sky's tilt.
 #include "world/meshes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every moon clears its planet at every model scale: the model keeps each
 // moon on a circle of its own size plus a third of its planet's size (the
 // Moon: a third of Tellus's) beyond the scaled distance, and the spheres of

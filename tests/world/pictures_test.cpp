@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's pictures, read back from the resource library the program
 // links: their sizes, the animated Sun, the icon's colours, the mesh, and
 // the portraits' bodies lit from the side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The worlds in our engine: both load and hold every name the program looks
 // up, in any letter case; a world made without the map packages loads too;
 // and a body's pole and spin come out where the program's tilt and spin

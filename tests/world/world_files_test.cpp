@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two worlds the build wrote into the runtime folder: every name the
 // program looks up, the special nodes the engine draws apart, the maps in
 // Bitmaps/ and the difference between the detailed and the small world.

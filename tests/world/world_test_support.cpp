@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/world/world_test_support.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the world tests share: where the build put the worlds and pictures,
 // a temporary folder, reading a world's glTF, and running the generator.
 #pragma once
