@@ -28,6 +28,15 @@
 
 namespace {
 
+// Paints an engine frame scaled smoothly over `area`; its rows run from the
+// bottom up.
+void paintFrame(QPainter& painter, const QRect& area, const QImage& frame) {
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.translate(area.left(), area.top() + area.height());
+  painter.scale(1, -1);
+  painter.drawImage(QRect(0, 0, area.width(), area.height()), frame);
+}
+
 // The OpenGL context the engine draws with; a failure to make it is final.
 class ViewContext {
  public:
@@ -72,11 +81,7 @@ class RasterView : public QWidget {
       painter.fillRect(event->rect(), Qt::black);
       return;
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The frame's rows run from the bottom up.
-    painter.translate(0, height());
-    painter.scale(1, -1);
-    painter.drawImage(rect(), frame_);
+    paintFrame(painter, rect(), frame_);
   }
 
  private:
@@ -167,11 +172,7 @@ class DirectView : public QWidget {
     }
     const QImage frame(reinterpret_cast<const uchar*>(shown.pixels.data()),
                        shown.width, shown.height, QImage::Format_RGB32);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The frame's rows run from the bottom up.
-    painter.translate(0, height());
-    painter.scale(1, -1);
-    painter.drawImage(rect(), frame);
+    paintFrame(painter, rect(), frame);
   }
 
  private:
