@@ -36,6 +36,7 @@ namespace {
 // The screen beneath the window's panels: only the 3D view draws there.
 constexpr QRect kBelowPanels{0, 560, 1280, 464};
 constexpr int kDark = 40;
+constexpr int kScreenWide = 1000;
 
 constexpr int kSunItem = 1;
 constexpr int kNoItem = -1;
@@ -69,6 +70,24 @@ QByteArray runTool(const QStringList& arguments) {
   return tool.readAllStandardOutput().trimmed();
 }
 
+// The "No 3D-card hardware found" box: a window with the program's title
+// that is not screen-wide (the main window carries the same title).
+QByteArray cardBox() {
+  const QByteArray found =
+      runTool({"search", "--onlyvisible", "--name", "^Heliovex 3\\.7$"});
+  for (const QByteArray& window : found.split('\n')) {
+    if (window.isEmpty()) continue;
+    const QByteArray geometry =
+        runTool({"getwindowgeometry", "--shell", window});
+    for (const QByteArray& line : geometry.split('\n')) {
+      if (line.startsWith("WIDTH=") && line.mid(6).toInt() < kScreenWide) {
+        return window;
+      }
+    }
+  }
+  return {};
+}
+
 bool viewDrawn(QScreen* screen) {
   const QImage shot =
       screen
@@ -94,10 +113,9 @@ std::optional<double> firstFrame(QProcess& program, QScreen* screen,
   bool answered = false;
   while (clock.elapsed() < 60000 && program.state() == QProcess::Running) {
     if (!answered) {
-      const QByteArray box =
-          runTool({"search", "--onlyvisible", "--name", "^Heliovex 3\\.7$"});
+      const QByteArray box = cardBox();
       if (!box.isEmpty()) {
-        runTool({"windowfocus", box.split('\n').front(), "key", "Return"});
+        runTool({"windowfocus", box, "key", "Return"});
         answered = true;
       }
     }
