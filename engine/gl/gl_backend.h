@@ -35,8 +35,10 @@ namespace engine::gl {
 //   hundredth of a second, softness and elasticity easing it (seconds);
 //   every other type holds it. No camera comes closer to an enabled body's
 //   centre than 2.5 of its radii (1.2 for a glowing body round a light, the
-//   Sun): one in the way is flown round towards the track point.
-//   See-through shells and rings keep no camera off.
+//   Sun): one in the way is flown round towards the track point. The body
+//   such a camera is pointed at keeps it 1.8 of its ring's outer radii off
+//   as well, so that the ring is seen whole; other see-through shells and
+//   rings keep no camera off.
 // - Lasting spins turn 10 degrees a second per unit, about the object's own
 //   axes. Turns about y: space 1 about the item's own axis, else the world's.
 // - Zoom is the field of view across the frame's wider side (0.5 to 170

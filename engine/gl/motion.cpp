@@ -99,18 +99,60 @@ bool glowsRoundALight(const Scene& scene, int object) {
                      });
 }
 
-// Calls `visit` with the clearance of every enabled, solid body.
-template <typename Visit>
-void forEachObstacle(const Scene& scene, Visit visit) {
+bool keepsCamerasOff(const Scene& scene, size_t object) {
+  const ObjectNode& node = scene.world->objects[object];
+  return scene.objects[object].enabled && !node.background && !node.billboard &&
+         !isShell(*scene.world, node);
+}
+
+// The enabled, solid body whose globe holds `point`: the one a camera aimed
+// there looks at; -1 for none.
+int bodyHolding(const Scene& scene, const glm::dvec3& point) {
+  for (size_t i = 0; i < scene.objects.size(); ++i) {
+    const glm::dvec3 centre(scene.placements[i][3]);
+    if (keepsCamerasOff(scene, i) &&
+        glm::length(point - centre) < scene.worldRadius(int(i))) {
+      return int(i);
+    }
+  }
+  return -1;
+}
+
+// The outer radius of an enabled ring round `object`, 0 for none: a
+// see-through shell centred inside the globe and reaching well beyond it
+// (cloud layers hug the globe).
+double ringRadiusRound(const Scene& scene, int object) {
+  constexpr double kBeyondGlobe = 1.5;
+  const glm::dvec3 centre(scene.placements[object][3]);
+  const double globe = scene.worldRadius(object);
+  double ring = 0;
   for (size_t i = 0; i < scene.objects.size(); ++i) {
     const ObjectNode& node = scene.world->objects[i];
-    if (!scene.objects[i].enabled || node.background || node.billboard ||
-        isShell(*scene.world, node)) {
-      continue;
+    const double radius = scene.worldRadius(int(i));
+    if (scene.objects[i].enabled && !node.background && !node.billboard &&
+        radius > kBeyondGlobe * globe && isShell(*scene.world, node) &&
+        glm::length(glm::dvec3(scene.placements[i][3]) - centre) < globe) {
+      ring = std::max(ring, radius);
     }
-    const double radius =
+  }
+  return ring;
+}
+
+// Calls `visit` with the clearance of every enabled, solid body. The body
+// `aimedAt`, which a chasing camera looks at, keeps it clear of its ring too,
+// so that the ring is seen whole; every other ringed body only of its globe, so
+// that cameras come near the moons that circle within its ring's clearance.
+template <typename Visit>
+void forEachObstacle(const Scene& scene, int aimedAt, Visit visit) {
+  for (size_t i = 0; i < scene.objects.size(); ++i) {
+    if (!keepsCamerasOff(scene, i)) continue;
+    double radius =
         scene.worldRadius(int(i)) *
         (glowsRoundALight(scene, int(i)) ? kGlowingClearance : kClearance);
+    if (int(i) == aimedAt) {
+      radius =
+          std::max(radius, kRingClearance * ringRadiusRound(scene, aimedAt));
+    }
     if (radius > 0) visit(Obstacle{glm::dvec3(scene.placements[i][3]), radius});
   }
 }
@@ -181,15 +223,16 @@ glm::dvec3 pushedOut(const Obstacle& obstacle, const glm::dvec3& at) {
   return obstacle.centre + u * obstacle.radius;
 }
 
-// Where a move from `from` to `to`, heading for `goal`, ends outside every
-// body's clearance: the first body it runs into is flown round for the rest
-// of the move's length, and a camera that a body has come over is put back
-// on its surface.
+// Where a move from `from` to `to`, heading for `goal` and looking at body
+// `aimedAt` (-1: none), ends outside every body's clearance: the first body it
+// runs into is flown round for the rest of the move's length, and a camera that
+// a body has come over is put back on its surface.
 glm::dvec3 keptClear(const Scene& scene, const glm::dvec3& from,
-                     const glm::dvec3& to, const glm::dvec3& goal) {
+                     const glm::dvec3& to, const glm::dvec3& goal,
+                     int aimedAt) {
   double firstEntry = std::numeric_limits<double>::infinity();
   Obstacle first{};
-  forEachObstacle(scene, [&](const Obstacle& obstacle) {
+  forEachObstacle(scene, aimedAt, [&](const Obstacle& obstacle) {
     const double entry = entryAlong(from, to, obstacle);
     if (entry < firstEntry) {
       firstEntry = entry;
@@ -202,8 +245,9 @@ glm::dvec3 keptClear(const Scene& scene, const glm::dvec3& from,
     end = flyRound(first, from + (to - from) * firstEntry,
                    length * (1 - firstEntry), goal);
   }
-  forEachObstacle(
-      scene, [&](const Obstacle& obstacle) { end = pushedOut(obstacle, end); });
+  forEachObstacle(scene, aimedAt, [&](const Obstacle& obstacle) {
+    end = pushedOut(obstacle, end);
+  });
   return end;
 }
 
@@ -216,12 +260,14 @@ void advanceSpins(Scene& scene, double seconds) {
 void advanceCamera(Scene& scene, SceneCamera& camera, double seconds) {
   const glm::dvec3 cameFrom = camera.location;
   glm::dvec3 goal = cameFrom;
+  int aimedAt = -1;  // a held camera keeps only the usual clearance
   if (camera.chaseType == kChaseFollowTrack) {
     goal = followTrack(scene, camera, seconds);
+    if (camera.aimed) aimedAt = bodyHolding(scene, camera.aimPoint);
   } else {
     camera.velocity = glm::dvec3(0.0);
   }
-  camera.location = keptClear(scene, cameFrom, camera.location, goal);
+  camera.location = keptClear(scene, cameFrom, camera.location, goal, aimedAt);
   if (camera.aimed) {
     camera.orientation = lookAt(camera.location, camera.aimPoint);
   }

@@ -21,6 +21,11 @@ constexpr double kSpeedUnitsPerSecond = 100;
 // See-through shells (cloud layers, rings) keep no camera off: each lies
 // inside its own planet's clearance.
 constexpr double kClearance = 2.5;
+// The planet a chasing camera looks at keeps it this many of its ring's
+// outer radii off as well: far enough to see the ring whole in a 90 degree
+// view, near enough that the tour's camera still comes within the reach
+// that lets the tour move on.
+constexpr double kRingClearance = 1.8;
 // A glowing body round a light (a star) keeps cameras only just off its
 // surface: planets circle close to it.
 constexpr double kGlowingClearance = 1.2;

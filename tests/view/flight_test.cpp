@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The camera's flight in the running program: the real window on the GL
-// engine with the small world, on simulated time (every tick of the frame
-// timer is 0.1 seconds of the engine's clock), at the preferences of a
-// first start (no settings file). The frames are drawn headless. The tests
+// engine with the small or the detailed world, on simulated time (every tick of
+// the frame timer is 0.1 seconds of the engine's clock), at the preferences of
+// a first start (no settings file). The frames are drawn headless. The tests
 // print their figures: the framing of each body, the Sun's resting height,
 // how long each body holds the tour.
 #include <gtest/gtest.h>
@@ -27,6 +27,7 @@
 #include "engine/gl/gl_backend.h"
 #include "engine/gl/headless_surface.h"
 #include "engine/state3d.h"
+#include "model/catalogue.h"             // the body indices
 #include "tests/support/form_fixture.h"  // FakeBoxes, FakeLauncher
 #include "ui/radio_group.h"
 #include "view/object_selection.h"
@@ -101,6 +102,54 @@ Framing discBetween(const std::vector<uint8_t>& with,
           .sunlitShare = shown / (std::numbers::pi / 4 * across * across)};
 }
 
+// The principal axes of the pixels that differ between two frames, as
+// fractions of the view's height, and whether any of them touches the
+// view's edge.
+struct Outline {
+  bool seen = false;
+  bool touchesEdge = false;
+  double major = 0, minor = 0;
+};
+
+Outline outlineBetween(const std::vector<uint8_t>& with,
+                       const std::vector<uint8_t>& without) {
+  double count = 0, sumX = 0, sumY = 0, sumXX = 0, sumYY = 0, sumXY = 0;
+  bool touchesEdge = false;
+  for (int row = 0; row < kViewHeight; ++row) {
+    for (int column = 0; column < kViewWidth; ++column) {
+      const size_t at = (size_t(row) * kViewWidth + column) * 4;
+      int difference = 0;
+      for (int channel = 0; channel < 3; ++channel) {
+        difference +=
+            std::abs(int(with[at + channel]) - int(without[at + channel]));
+      }
+      if (difference < 24) continue;
+      touchesEdge = touchesEdge || row == 0 || column == 0 ||
+                    row == kViewHeight - 1 || column == kViewWidth - 1;
+      count += 1;
+      sumX += column;
+      sumY += row;
+      sumXX += double(column) * column;
+      sumYY += double(row) * row;
+      sumXY += double(column) * row;
+    }
+  }
+  if (count == 0) return {};
+  const double xx = sumXX / count - (sumX / count) * (sumX / count);
+  const double yy = sumYY / count - (sumY / count) * (sumY / count);
+  const double xy = sumXY / count - (sumX / count) * (sumY / count);
+  const double middle = (xx + yy) / 2;
+  const double spread = std::sqrt((xx - yy) * (xx - yy) / 4 + xy * xy);
+  // A ring's pixels spread over its ellipse as a filled ellipse's do: the
+  // variance along each axis is a quarter of its half-length squared.
+  return {.seen = true,
+          .touchesEdge = touchesEdge,
+          .major = 4 * std::sqrt(middle + spread) / kViewHeight,
+          .minor = 4 * std::sqrt(std::max(middle - spread, 0.0)) / kViewHeight};
+}
+
+enum class WorldChoice { kSmall, kDetailed };
+
 class FlightTest : public ::testing::Test {
  protected:
   FlightTest() : previousFolder_(QDir::currentPath()) {
@@ -110,7 +159,6 @@ class FlightTest : public ::testing::Test {
       QFile::link(runtime + "/" + name, folder_.filePath(name));
     }
     QDir::setCurrent(folder_.path());
-    radii_ = bodyRadii("Heliovexsmall.wld");
     engine::gl::attach(kViewWindow, surface_);
     surface_.setVisible(false);  // frames are drawn only to be looked at
   }
@@ -122,9 +170,17 @@ class FlightTest : public ::testing::Test {
   }
 
   // Starts the program as its first paint does and holds its frame timer:
-  // the test ticks it.
-  void start() {
+  // the test ticks it. The detailed world comes from a settings file that
+  // holds the first start's preferences but for True Worlds.
+  void start(WorldChoice choice = WorldChoice::kSmall) {
     ASSERT_TRUE(surface_.valid()) << surface_.error();
+    if (choice == WorldChoice::kDetailed) {
+      std::ofstream("Zentra.ini", std::ios::binary)
+          << "0\r\n1\r\n0\r\n0\r\n1\r\n1\r\n0\r\n1000\r\n75\r\n90\r\n0\r\n"
+             "20\r\n0\r\n";
+    }
+    radii_ = bodyRadii(choice == WorldChoice::kDetailed ? "Heliovex.wld"
+                                                        : "Heliovexsmall.wld");
     app::Services services;
     services.backend = &engine_;
     std::mt19937 generator(20240917);
@@ -191,10 +247,13 @@ class FlightTest : public ::testing::Test {
 
   // Draws the frame as it stands (no time passes) with and without the
   // body, lit evenly so that no night side hides part of its disc; the next
-  // pass lights it again as the presentation says.
+  // pass lights it again as the presentation says. Saturn's ring stays out
+  // of both frames: neither it nor Saturn's shadow on it is the disc.
   Framing frameOf(int32_t body) {
     const int32_t camera = window().CameraHandle;
     const int32_t object = window().model.objectOf(body);
+    const int32_t ring = STATE_object_get_object_using_name("Satring");
+    if (body == kSaturn) STATE_object_disable(ring);
     surface_.setVisible(true);
     STATE_object_remove_light(object);
     EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
@@ -203,17 +262,20 @@ class FlightTest : public ::testing::Test {
     EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
     const std::vector<uint8_t> without = surface_.readPixels();
     STATE_object_enable(object);
+    if (body == kSaturn) STATE_object_enable(ring);
     surface_.setVisible(false);
     return discBetween(with, without);
   }
 
-  // Selects `body`, lets 30 seconds pass and looks at the frame. Prints
-  // the figures: they are what the notes report.
-  void expectFramedAfterThirtySeconds(int32_t body) {
+  // Selects `body`, lets 30 seconds pass and looks at the frame: the body
+  // is in the view, at least a quarter of its disc sunlit, and the camera
+  // clear of every body. Prints the figures: they are what the issue's
+  // notes report.
+  Framing expectSeenAndSunlitAfterThirtySeconds(int32_t body) {
     const std::string name(view::bodyInfo(body).Name);
     SCOPED_TRACE(name);
     choose(itemOf(body));
-    ASSERT_EQ(window().view.SelectedBody, body);
+    EXPECT_EQ(window().view.SelectedBody, body);
     run(30);
     const Framing framing = frameOf(body);
     // The big Sun object is hidden by every orbit step (its glow stands for
@@ -222,20 +284,60 @@ class FlightTest : public ::testing::Test {
     for (int32_t other = 1; other < kBodyCount; ++other) {
       if (clearanceFrom(other) < clearanceFrom(nearest)) nearest = other;
     }
-    const double offset = std::hypot(framing.offsetX, framing.offsetY);
     std::printf(
         "%-10s centre offset %.3f  span %.3f  sunlit %.2f  at %.2f radii  "
         "nearest body %s at %.2f radii\n",
-        name.c_str(), offset, framing.span, framing.sunlitShare,
-        clearanceFrom(body), std::string(view::bodyInfo(nearest).Name).c_str(),
+        name.c_str(), std::hypot(framing.offsetX, framing.offsetY),
+        framing.span, framing.sunlitShare, clearanceFrom(body),
+        std::string(view::bodyInfo(nearest).Name).c_str(),
         clearanceFrom(nearest));
-    ASSERT_TRUE(framing.seen) << "not in the view";
-    EXPECT_LT(offset, framing.span / 2) << "the view's centre is on the body";
-    EXPECT_GE(framing.span, 0.10);
-    EXPECT_LE(framing.span, 0.70);
+    EXPECT_TRUE(framing.seen) << "not in the view";
     EXPECT_GE(framing.sunlitShare, 0.25) << "mostly its night side";
     EXPECT_GT(clearanceFrom(nearest), 1.0)
         << "inside " << view::bodyInfo(nearest).Name;
+    return framing;
+  }
+
+  // ... and framed: at the centre of the view, the disc between a tenth and
+  // seven tenths of the view's height.
+  void expectFramedAfterThirtySeconds(int32_t body) {
+    const Framing framing = expectSeenAndSunlitAfterThirtySeconds(body);
+    if (!framing.seen) return;
+    SCOPED_TRACE(view::bodyInfo(body).Name);
+    EXPECT_LT(std::hypot(framing.offsetX, framing.offsetY), framing.span / 2)
+        << "the view's centre is on the body";
+    EXPECT_GE(framing.span, 0.10);
+    EXPECT_LE(framing.span, 0.70);
+  }
+
+  // Draws the frame as it stands with and without Saturn's ring, lit
+  // evenly so that its unlit face shows against the sky too.
+  Outline ringOutline() {
+    const int32_t camera = window().CameraHandle;
+    const int32_t ring = STATE_object_get_object_using_name("Satring");
+    EXPECT_NE(ring, 0);
+    surface_.setVisible(true);
+    STATE_object_remove_light(ring);
+    EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
+    const std::vector<uint8_t> with = surface_.readPixels();
+    STATE_object_disable(ring);
+    EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
+    const std::vector<uint8_t> without = surface_.readPixels();
+    STATE_object_enable(ring);
+    surface_.setVisible(false);
+    return outlineBetween(with, without);
+  }
+
+  // Saturn selected for 30 seconds: its ring open and whole in the view.
+  void expectSaturnsRingOpenAndWhole() {
+    choose(itemOf(kSaturn));
+    run(30);
+    const Outline ring = ringOutline();
+    std::printf("Saturn's ring: major %.3f minor %.3f of the view's height\n",
+                ring.major, ring.minor);
+    ASSERT_TRUE(ring.seen) << "no ring in the view";
+    EXPECT_FALSE(ring.touchesEdge) << "the ring runs off the view";
+    EXPECT_GE(ring.minor, ring.major / 6) << "the ring is seen almost edge-on";
   }
 
   // Where the camera rests over the Sun after a flight from `from`.
@@ -305,6 +407,29 @@ TEST_F(FlightTest, EachPlanetAndMoonIsFramedAfterThirtySeconds) {
        {7, 12, 3, 18, 1, 15, 9, 5, 13, 2, 17, 10, 6, 19, 4, 16, 8, 11, 14}) {
     expectFramedAfterThirtySeconds(body);
   }
+}
+
+// The detailed world: every planet and moon in view and sunlit alike.
+TEST_F(FlightTest, EachBodyOfTheDetailedWorldIsSunlitAfterThirtySeconds) {
+  start(WorldChoice::kDetailed);
+  for (int32_t body :
+       {7, 12, 3, 18, 1, 15, 9, 5, 13, 2, 17, 10, 6, 19, 4, 16, 8, 11, 14}) {
+    expectSeenAndSunlitAfterThirtySeconds(body);
+  }
+}
+
+// --- Saturn's ring ---
+
+// With Saturn selected the camera keeps clear of the ring as well as the
+// globe: the tilted ring is seen open and whole, in either world.
+TEST_F(FlightTest, SaturnsRingIsSeenOpenAndWhole) {
+  start();
+  expectSaturnsRingOpenAndWhole();
+}
+
+TEST_F(FlightTest, SaturnsRingIsSeenOpenAndWholeInTheDetailedWorld) {
+  start(WorldChoice::kDetailed);
+  expectSaturnsRingOpenAndWhole();
 }
 
 // --- the Sun ---
