@@ -245,15 +245,29 @@ class FlightTest : public ::testing::Test {
            radiusOf(body);
   }
 
+  // The objects that Saturn's shadow may fall on: its ring and its moons.
+  std::vector<int32_t> companionsOf(int32_t body) {
+    if (body != kSaturn) return {};
+    std::vector<int32_t> companions = {
+        STATE_object_get_object_using_name("Satring")};
+    for (int32_t moon = 1; moon < kBodyCount; ++moon) {
+      if (kCatalogue[moon].centre == kSaturn) {
+        companions.push_back(window().model.objectOf(moon));
+      }
+    }
+    return companions;
+  }
+
   // Draws the frame as it stands (no time passes) with and without the
   // body, lit evenly so that no night side hides part of its disc; the next
-  // pass lights it again as the presentation says. Saturn's ring stays out
-  // of both frames: neither it nor Saturn's shadow on it is the disc.
+  // pass lights it again as the presentation says. Saturn's ring and moons
+  // stay out of both frames: neither they nor Saturn's shadow on them are
+  // its disc.
   Framing frameOf(int32_t body) {
     const int32_t camera = window().CameraHandle;
     const int32_t object = window().model.objectOf(body);
-    const int32_t ring = STATE_object_get_object_using_name("Satring");
-    if (body == kSaturn) STATE_object_disable(ring);
+    const std::vector<int32_t> companions = companionsOf(body);
+    for (int32_t companion : companions) STATE_object_disable(companion);
     surface_.setVisible(true);
     STATE_object_remove_light(object);
     EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
@@ -262,7 +276,7 @@ class FlightTest : public ::testing::Test {
     EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
     const std::vector<uint8_t> without = surface_.readPixels();
     STATE_object_enable(object);
-    if (body == kSaturn) STATE_object_enable(ring);
+    for (int32_t companion : companions) STATE_object_enable(companion);
     surface_.setVisible(false);
     return discBetween(with, without);
   }
