@@ -248,7 +248,7 @@ void Renderer::uploadWorld(const World& world) {
   for (const ObjectNode& object : world.objects) {
     if (object.mesh >= 0) items += world.meshes[object.mesh].primitiveCount;
   }
-  for (auto* list : {&solid_, &layered_, &glows_, &backgrounds_}) {
+  for (auto* list : {&solid_, &layered_, &backgrounds_}) {
     list->clear();
     list->reserve(2 * items);
   }
@@ -402,7 +402,7 @@ const Material& Renderer::materialOf(const World& world,
 }
 
 void Renderer::collect(const Scene& scene, const Sight& sight) {
-  for (auto* list : {&solid_, &layered_, &glows_, &backgrounds_}) {
+  for (auto* list : {&solid_, &layered_, &backgrounds_}) {
     list->clear();
   }
   const World& world = *scene.world;
@@ -426,7 +426,9 @@ void Renderer::collect(const Scene& scene, const Sight& sight) {
       if (node.background) {
         backgrounds_.push_back(item);
       } else if (node.billboard) {
-        glows_.push_back(item);
+        // By its centre, where it stands: a star's glare lies behind the
+        // star's disc, whose edge blends over it.
+        layered_.push_back(item);
       } else if (spheres_[primitive]) {
         // By its nearest point: a shell comes after the body inside it.
         layered_.push_back(
@@ -759,7 +761,7 @@ Renderer::Eye Renderer::look(const Scene& scene, const SceneCamera& camera,
   // The near plane sits just short of the nearest body drawn.
   double nearest = kMaxNear * 2;
   double farthest = 1;
-  for (const auto* list : {&solid_, &layered_, &glows_}) {
+  for (const auto* list : {&solid_, &layered_}) {
     for (const DrawItem& item : *list) {
       const double distance = glm::length(viewCentres_[item.object]);
       const double radius = scene.worldRadius(item.object) * (1 + kAirHeight);
@@ -796,9 +798,9 @@ void Renderer::beginFrame() {
   glEnable(GL_FRAMEBUFFER_SRGB);
 }
 
-// The stars; opaque meshes near to far; spheres, rings and see-through
-// layers far to near, each blending its edges over what lies behind; then
-// the glows. Colours leave the shaders multiplied by their coverage.
+// The stars; opaque meshes near to far; spheres, rings, see-through layers
+// and glows far to near, each blending its edges over what lies behind.
+// Colours leave the shaders multiplied by their coverage.
 void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
   drawSky(scene, eye);
   for (const DrawItem& item : solid_) {
@@ -806,10 +808,14 @@ void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
              eye.projection, eye);
   }
   glEnable(GL_BLEND);
-  // The frame stays opaque: a window may show its alpha.
-  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   const World& world = *scene.world;
   for (const DrawItem& item : layered_) {
+    if (world.objects[item.object].billboard) {
+      drawGlow(scene, item, eye);
+      continue;
+    }
+    // The frame stays opaque: a window may show its alpha.
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     const Material& material =
         materialOf(world, world.primitives[item.primitive]);
     glDepthMask(material.alphaMode == AlphaMode::kOpaque);
@@ -821,18 +827,21 @@ void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
     }
   }
   glDepthMask(GL_FALSE);
-  // A glow faces the camera and adds its light to what lies behind it.
+}
+
+// A glow faces the camera and adds its light to what lies behind it.
+void Renderer::drawGlow(const Scene& scene, const DrawItem& item,
+                        const Eye& eye) {
   glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-  for (const DrawItem& item : glows_) {
-    const glm::dmat4& placement = scene.placements[item.object];
-    const glm::dvec3 centre(eye.view * placement[3]);
-    const glm::dmat4 facing =
-        glm::scale(glm::translate(glm::dmat4(1.0), centre),
-                   glm::dvec3(glm::length(glm::dvec3(placement[0])),
-                              glm::length(glm::dvec3(placement[1])),
-                              glm::length(glm::dvec3(placement[2]))));
-    drawMesh(scene, item, facing, eye.projection, eye);
-  }
+  glDepthMask(GL_FALSE);
+  const glm::dmat4& placement = scene.placements[item.object];
+  const glm::dvec3 centre(eye.view * placement[3]);
+  const glm::dmat4 facing =
+      glm::scale(glm::translate(glm::dmat4(1.0), centre),
+                 glm::dvec3(glm::length(glm::dvec3(placement[0])),
+                            glm::length(glm::dvec3(placement[1])),
+                            glm::length(glm::dvec3(placement[2]))));
+  drawMesh(scene, item, facing, eye.projection, eye);
 }
 
 // The stars lie behind everything: they are drawn first, with no depth

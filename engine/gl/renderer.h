@@ -178,6 +178,7 @@ class Renderer {
                 const Eye& eye);
   void drawSphere(const Scene& scene, const DrawItem& item,
                   const SphereShape& shape, const Eye& eye);
+  void drawGlow(const Scene& scene, const DrawItem& item, const Eye& eye);
   float haloOf(const Scene& scene, int object, const Eye& eye) const;
   void drawSky(const Scene& scene, const Eye& eye);
   bool copySkyPicture(const Scene& scene, const Eye& eye);
@@ -222,7 +223,7 @@ class Renderer {
   FrameOutput output_;
   SkyView skyPicture_;  // what the stars' picture shows
   SkyView lastSky_;     // the stars of the last frame
-  std::vector<DrawItem> solid_, layered_, glows_, backgrounds_;
+  std::vector<DrawItem> solid_, layered_, backgrounds_;
   // This frame, by light: where it stands in view space, and the radius of
   // the glowing body around it.
   std::vector<glm::vec3> viewLights_;

@@ -110,9 +110,19 @@ TEST_F(ShadingTest, ARingSeenAtAGrazingAngleIsContinuous) {
   }
 }
 
-TEST_F(ShadingTest, TheSunsDiscIsDarkerAtItsLimbThanAtItsCentre) {
+// The Sun before its glare: the disc is darker at its limb than at its
+// centre, and its edge blends into the glare around it, never into black.
+TEST_F(ShadingTest, TheSunsDiscIsDarkerAtItsLimbAndItsEdgeBlendsIntoTheGlare) {
   TestWorld world;
+  // The glare: a faint band from 31 to 52 pixels out, across the limb.
   world.body({.name = "sun", .radius = 1, .unlit = true})
+      .body({.name = "SunGlow",
+             .radius = 0.75,
+             .color = {0.15, 0.15, 0.15, 1},
+             .blend = true,
+             .unlit = true,
+             .ring = true,
+             .billboard = true})
       .light("light", {0, 0, 0})
       .camera("camera", {0, -4, 0});
   show(world, {0, -4, 0});
@@ -121,6 +131,21 @@ TEST_F(ShadingTest, TheSunsDiscIsDarkerAtItsLimbThanAtItsCentre) {
   EXPECT_GT(centre, 0.9);
   EXPECT_LT(decoded(seen.at(kCentreX + 33, kCentreY)[0]), centre * 0.75);
   EXPECT_LT(decoded(seen.at(kCentreX, kCentreY - 33)[0]), centre * 0.75);
+
+  // Along each row, from two pixels inside the limb to two outside it.
+  const double radius = std::tan(std::asin(0.25)) * kPixelsPerTan;
+  for (int y = kCentreY - 25; y < kCentreY + 25; ++y) {
+    SCOPED_TRACE(y);
+    const double dy = y + 0.5 - kCentreY;
+    const int limb = kCentreX + int(std::sqrt(radius * radius - dy * dy));
+    const double inside = decoded(seen.at(limb - 2, y)[0]);
+    const double outside = decoded(seen.at(limb + 2, y)[0]);
+    EXPECT_GT(outside, 0.1);  // the glare
+    for (int x = limb - 1; x <= limb + 1; ++x) {
+      EXPECT_GE(decoded(seen.at(x, y)[0]), std::min(inside, outside) - 0.02)
+          << "a dark fringe at " << x;
+    }
+  }
 }
 
 // Saturn in the ring's plane, lit from above it at a slant: the globe's
