@@ -126,21 +126,7 @@ TEST_F(InstallTest, AChangeOfWorldRestartsTheProgramInTheUsersFolder) {
   const QString folder = home() + "/.local/share/heliovex";
   startLauncher("");
   ASSERT_NO_FATAL_FAILURE(answerTheCardBox());
-  click(centre(kPreferencesButton));
-  QImage preferences;
-  ASSERT_TRUE(waitForScreen(
-      [&](const QImage& shot) {
-        preferences = shot;
-        return modelScaleShown(shot).has_value();
-      },
-      patience(seconds(10))));
-  ASSERT_NO_FATAL_FAILURE(clickItem(display, preferences, kTrueWorldsOption,
-                                    "On (Very Fast Computer)"));
-  ASSERT_TRUE(answerBox(kBoxTitle, "Return"))
-      << "no \"Save and restart Heliovex now?\"";
-  ASSERT_TRUE(answerBox(kBoxTitle, "Return")) << "no \"Changes saved\"";
-  ASSERT_TRUE(program->waitForExit(patience(seconds(20))));
-  EXPECT_EQ(program->exitStatus(), 0);
+  ASSERT_NO_FATAL_FAILURE(chooseTrueWorldsAndRestart());
   QFile saved(folder + "/Zentra.ini");
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = saved.readAll().split('\n');

@@ -179,21 +179,7 @@ class OddFolder : public Session {
 TEST_F(OddFolder, SavesAndRestartsIntoTheChosenWorld) {
   startInside();
   ASSERT_NO_FATAL_FAILURE(answerTheCardBox());
-  click(centre(kPreferencesButton));
-  QImage preferences;
-  ASSERT_TRUE(waitForScreen(
-      [&](const QImage& shot) {
-        preferences = shot;
-        return modelScaleShown(shot).has_value();
-      },
-      patience(seconds(10))));
-  ASSERT_NO_FATAL_FAILURE(clickItem(display, preferences, kTrueWorldsOption,
-                                    "On (Very Fast Computer)"));
-  ASSERT_TRUE(answerBox(kBoxTitle, "Return"))
-      << "no \"Save and restart Heliovex now?\"";
-  ASSERT_TRUE(answerBox(kBoxTitle, "Return")) << "no \"Changes saved\"";
-  ASSERT_TRUE(program->waitForExit(patience(seconds(20))));
-  EXPECT_EQ(program->exitStatus(), 0);
+  ASSERT_NO_FATAL_FAILURE(chooseTrueWorldsAndRestart());
   const std::string saved = settingsInside();
   EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 13) << saved;
   EXPECT_NE(saved.find("\r\n0\r\n20\r\n"), std::string::npos)

@@ -8,6 +8,7 @@
 #include "tests/e2e/patience.h"
 #include "tests/e2e/screen_places.h"
 #include "tests/e2e/screen_reading.h"
+#include "tests/e2e/window_texts.h"
 
 namespace e2e {
 
@@ -48,6 +49,25 @@ void Session::answerTheCardBox() {
 void Session::startAndAnswerTheCardBox() {
   start();
   answerTheCardBox();
+}
+
+void Session::chooseTrueWorldsAndRestart() {
+  click(places::centre(places::kPreferencesButton));
+  QImage preferences;
+  ASSERT_TRUE(waitForScreen(
+      [&](const QImage& shot) {
+        preferences = shot;
+        return modelScaleShown(shot).has_value();
+      },
+      patience(seconds(10))));
+  ASSERT_NO_FATAL_FAILURE(clickItem(display, preferences,
+                                    places::kTrueWorldsOption,
+                                    "On (Very Fast Computer)"));
+  ASSERT_TRUE(answerBox(kBoxTitle, "Return"))
+      << "no \"Save and restart Heliovex now?\"";
+  ASSERT_TRUE(answerBox(kBoxTitle, "Return")) << "no \"Changes saved\"";
+  ASSERT_TRUE(program->waitForExit(patience(seconds(20))));
+  EXPECT_EQ(program->exitStatus(), 0);
 }
 
 std::vector<Window> Session::mainWindows() const {

@@ -48,6 +48,9 @@ class Session : public ::testing::Test {
   bool answerBox(const char* title, const QString& keys);
   // Waits until the window runs its model and its view shows a frame.
   bool waitUntilRunning();
+  // Opens the preferences, chooses "True Worlds" On and confirms both
+  // boxes; the program must then end with exit status 0 for its restart.
+  void chooseTrueWorldsAndRestart();
   // Clicks Quit; the program must end with exit status 0, and no sanitizer
   // may have reported anything.
   void quit();

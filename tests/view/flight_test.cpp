@@ -70,6 +70,18 @@ struct Framing {
   double sunlitShare = 0;
 };
 
+// Whether a pixel of two frames differs by more than rounding and noise.
+bool differs(const std::vector<uint8_t>& with,
+             const std::vector<uint8_t>& without, int row, int column) {
+  const size_t at = (size_t(row) * kViewWidth + column) * 4;
+  int difference = 0;
+  for (int channel = 0; channel < 3; ++channel) {
+    difference +=
+        std::abs(int(with[at + channel]) - int(without[at + channel]));
+  }
+  return difference >= 24;
+}
+
 // The pixels that differ between two frames: the body's disc, where one
 // frame has it and the other not.
 Framing discBetween(const std::vector<uint8_t>& with,
@@ -78,13 +90,7 @@ Framing discBetween(const std::vector<uint8_t>& with,
   int shown = 0;
   for (int row = 0; row < kViewHeight; ++row) {
     for (int column = 0; column < kViewWidth; ++column) {
-      const size_t at = (size_t(row) * kViewWidth + column) * 4;
-      int difference = 0;
-      for (int channel = 0; channel < 3; ++channel) {
-        difference +=
-            std::abs(int(with[at + channel]) - int(without[at + channel]));
-      }
-      if (difference < 24) continue;
+      if (!differs(with, without, row, column)) continue;
       ++shown;
       top = std::min(top, row);
       bottom = std::max(bottom, row);
@@ -117,13 +123,7 @@ Outline outlineBetween(const std::vector<uint8_t>& with,
   bool touchesEdge = false;
   for (int row = 0; row < kViewHeight; ++row) {
     for (int column = 0; column < kViewWidth; ++column) {
-      const size_t at = (size_t(row) * kViewWidth + column) * 4;
-      int difference = 0;
-      for (int channel = 0; channel < 3; ++channel) {
-        difference +=
-            std::abs(int(with[at + channel]) - int(without[at + channel]));
-      }
-      if (difference < 24) continue;
+      if (!differs(with, without, row, column)) continue;
       touchesEdge = touchesEdge || row == 0 || column == 0 ||
                     row == kViewHeight - 1 || column == kViewWidth - 1;
       count += 1;
