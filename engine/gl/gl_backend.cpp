@@ -348,7 +348,7 @@ void GlBackend::cameraGetLocation(int32_t camera, double* x, double* y,
 
 void GlBackend::cameraPointAt(int32_t camera, double x, double y, double z) {
   if (item(state_->scene.cameras, camera)) {
-    state_->scene.pointCamera(camera - 1, glm::dvec3(x, y, z));
+    aimCamera(state_->scene, camera - 1, glm::dvec3(x, y, z));
   }
 }
 
@@ -422,6 +422,7 @@ void GlBackend::cameraSetTrack(int32_t camera, int32_t track) {
   if (track != 0 && state_->scene.findTrack(track) == nullptr) return;
   chasing->track = track;
   chasing->nextPoint = 0;
+  chasing->trackCarried = glm::dvec3(0.0);
 }
 
 void GlBackend::trackDeleteAll() { state_->scene.deleteTracks(); }

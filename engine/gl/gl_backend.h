@@ -37,8 +37,15 @@ namespace engine::gl {
 //   centre than 2.5 of its radii (1.2 for a glowing body round a light, the
 //   Sun): one in the way is flown round towards the track point. The body
 //   such a camera is pointed at keeps it 1.8 of its ring's outer radii off
-//   as well, so that the ring is seen whole; other see-through shells and
-//   rings keep no camera off.
+//   as well, so that the ring is seen whole (a camera already within that
+//   backs out over about a second); other see-through shells and rings keep
+//   no camera off. A camera pointed at a point inside a body rides along
+//   with that body while it chases: the body's move between the aim and
+//   the render carries the camera, its aim and its track, so it closes in
+//   on a fast moon as on a planet. Held off that body (its track point
+//   within the clearance), it turns about the body towards the Sun, eased,
+//   until it looks on the day side from at most 70 degrees off the line to
+//   the Sun.
 // - Lasting spins turn 10 degrees a second per unit, about the object's own
 //   axes. Turns about y: space 1 about the item's own axis, else the world's.
 // - Zoom is the field of view across the frame's wider side (0.5 to 170

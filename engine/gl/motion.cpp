@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace engine::gl {
 namespace {
@@ -41,7 +42,8 @@ glm::dvec3 followTrack(const Scene& scene, SceneCamera& camera,
     return camera.location;
   }
   const auto pointAt = [&](size_t index) {
-    return scene.trackPoints[track->firstPoint + index] + camera.trackOffset;
+    return scene.trackPoints[track->firstPoint + index] + camera.trackOffset +
+           camera.trackCarried;
   };
   while (camera.nextPoint + 1 < track->pointCount &&
          glm::length(pointAt(camera.nextPoint) - camera.location) < kArrived) {
@@ -138,22 +140,52 @@ double ringRadiusRound(const Scene& scene, int object) {
   return ring;
 }
 
-// Calls `visit` with the clearance of every enabled, solid body. The body
-// `aimedAt`, which a chasing camera looks at, keeps it clear of its ring too,
-// so that the ring is seen whole; every other ringed body only of its globe, so
-// that cameras come near the moons that circle within its ring's clearance.
-template <typename Visit>
-void forEachObstacle(const Scene& scene, int aimedAt, Visit visit) {
-  for (size_t i = 0; i < scene.objects.size(); ++i) {
-    if (!keepsCamerasOff(scene, i)) continue;
-    double radius =
-        scene.worldRadius(int(i)) *
-        (glowsRoundALight(scene, int(i)) ? kGlowingClearance : kClearance);
-    if (int(i) == aimedAt) {
-      radius =
-          std::max(radius, kRingClearance * ringRadiusRound(scene, aimedAt));
+// The clearance that a ring wider than its globe's keeps this step from a
+// camera now `distance` from the body's centre: one that is already within
+// it backs out gradually (never nearer than the globe's clearance), one
+// outside is kept out.
+double backingOut(double globe, double ring, double distance, double seconds) {
+  if (distance >= ring) return ring;
+  const double share = 1 - std::exp(-seconds / kBackOutSeconds);
+  return std::max(globe, distance + (ring - distance) * share);
+}
+
+// A move of a camera from `from` that takes `seconds`, looking at body
+// `aimedAt` (-1: none).
+struct Move {
+  glm::dvec3 from;
+  double seconds;
+  int aimedAt;
+};
+
+// The clearance of object `i` for `move`, none when it keeps no camera off.
+// The body the camera looks at keeps it clear of its ring too, so that the
+// ring is seen whole; every other ringed body only of its globe, so that
+// cameras come near the moons that circle within its ring's clearance.
+std::optional<Obstacle> obstacleOf(const Scene& scene, const Move& move,
+                                   int i) {
+  if (!keepsCamerasOff(scene, size_t(i))) return std::nullopt;
+  const glm::dvec3 centre(scene.placements[i][3]);
+  double radius = scene.worldRadius(i) *
+                  (glowsRoundALight(scene, i) ? kGlowingClearance : kClearance);
+  if (i == move.aimedAt) {
+    const double ring = kRingClearance * ringRadiusRound(scene, i);
+    if (ring > radius) {
+      radius = backingOut(radius, ring, glm::length(move.from - centre),
+                          move.seconds);
     }
-    if (radius > 0) visit(Obstacle{glm::dvec3(scene.placements[i][3]), radius});
+  }
+  if (radius <= 0) return std::nullopt;
+  return Obstacle{centre, radius};
+}
+
+// Calls `visit` with the clearance of every enabled, solid body for `move`.
+template <typename Visit>
+void forEachObstacle(const Scene& scene, const Move& move, Visit visit) {
+  for (size_t i = 0; i < scene.objects.size(); ++i) {
+    if (const auto obstacle = obstacleOf(scene, move, int(i))) {
+      visit(*obstacle);
+    }
   }
 }
 
@@ -223,16 +255,34 @@ glm::dvec3 pushedOut(const Obstacle& obstacle, const glm::dvec3& at) {
   return obstacle.centre + u * obstacle.radius;
 }
 
-// Where a move from `from` to `to`, heading for `goal` and looking at body
-// `aimedAt` (-1: none), ends outside every body's clearance: the first body it
-// runs into is flown round for the rest of the move's length, and a camera that
-// a body has come over is put back on its surface.
-glm::dvec3 keptClear(const Scene& scene, const glm::dvec3& from,
-                     const glm::dvec3& to, const glm::dvec3& goal,
-                     int aimedAt) {
+// `at` put back outside every body's clearance it lies in. Two moons that
+// pass each other may overlap their clearances; a push out of one can then
+// land in the other, so the pushes go round again, which brings the camera
+// to the rim the two share.
+glm::dvec3 clearOfAll(const Scene& scene, const Move& move, glm::dvec3 at) {
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    bool pushed = false;
+    forEachObstacle(scene, move, [&](const Obstacle& obstacle) {
+      const glm::dvec3 out = pushedOut(obstacle, at);
+      pushed = pushed || out != at;
+      at = out;
+    });
+    if (!pushed) break;
+  }
+  return at;
+}
+
+// Where `move`, meant to end at `to` and heading for `goal`, ends outside
+// every body's clearance: the first body it runs into is flown round for the
+// rest of the move's length, and a camera that a body has come over is put
+// back on its surface.
+glm::dvec3 keptClear(const Scene& scene, const Move& move, const glm::dvec3& to,
+                     const glm::dvec3& goal) {
+  const glm::dvec3& from = move.from;
   double firstEntry = std::numeric_limits<double>::infinity();
   Obstacle first{};
-  forEachObstacle(scene, aimedAt, [&](const Obstacle& obstacle) {
+  forEachObstacle(scene, move, [&](const Obstacle& obstacle) {
     const double entry = entryAlong(from, to, obstacle);
     if (entry < firstEntry) {
       firstEntry = entry;
@@ -245,10 +295,58 @@ glm::dvec3 keptClear(const Scene& scene, const glm::dvec3& from,
     end = flyRound(first, from + (to - from) * firstEntry,
                    length * (1 - firstEntry), goal);
   }
-  forEachObstacle(scene, aimedAt, [&](const Obstacle& obstacle) {
-    end = pushedOut(obstacle, end);
-  });
-  return end;
+  return clearOfAll(scene, move, end);
+}
+
+// The direction from `centre` to the first enabled light that lights
+// `object`; none when no light does or the light stands inside it (a star).
+std::optional<glm::dvec3> towardsItsLight(const Scene& scene, int object,
+                                          const glm::dvec3& centre) {
+  for (size_t l = 0; l < scene.lights.size(); ++l) {
+    if (!scene.isLitBy(object, int(l))) continue;
+    const glm::dvec3 out = scene.lights[l].position - centre;
+    if (glm::length(out) <= scene.worldRadius(object)) return std::nullopt;
+    return glm::normalize(out);
+  }
+  return std::nullopt;
+}
+
+// A camera at `at` that the body it looks at holds off (its track point lies
+// within the body's clearance) and that looks down on more than the body's
+// night side is turned about the body's centre towards its light, eased,
+// until the light stands at most kFromLightMost degrees from straight
+// behind it. Where it ends, it is kept clear of every body.
+glm::dvec3 settledSunward(const Scene& scene, const Move& move,
+                          const glm::dvec3& at, const glm::dvec3& goal) {
+  const auto obstacle = obstacleOf(scene, move, move.aimedAt);
+  if (!obstacle || glm::length(goal - obstacle->centre) >= obstacle->radius) {
+    return at;
+  }
+  const auto light = towardsItsLight(scene, move.aimedAt, obstacle->centre);
+  const glm::dvec3 out = at - obstacle->centre;
+  const double distance = glm::length(out);
+  if (!light || distance == 0) return at;
+  const glm::dvec3 u = out / distance;
+  const double fromLight =
+      std::acos(std::clamp(glm::dot(u, *light), -1.0, 1.0));
+  const double most = glm::radians(kFromLightMost);
+  if (fromLight <= most) return at;
+  const glm::dvec3 across = *light - u * glm::dot(u, *light);
+  const glm::dvec3 tangent =
+      glm::length(across) > 1e-9 ? glm::normalize(across) : perpendicularTo(u);
+  const double turn =
+      (fromLight - most) * (1 - std::exp(-move.seconds / kSettleSeconds));
+  return clearOfAll(
+      scene, move,
+      obstacle->centre +
+          (u * std::cos(turn) + tangent * std::sin(turn)) * distance);
+}
+
+// Carries the camera, its aim and its track by a body's move.
+void ride(SceneCamera& camera, const glm::dvec3& by) {
+  camera.location += by;
+  camera.aimPoint += by;
+  camera.trackCarried += by;
 }
 
 }  // namespace
@@ -257,17 +355,36 @@ void advanceSpins(Scene& scene, double seconds) {
   for (SceneObject& object : scene.objects) spin(object, seconds);
 }
 
+void aimCamera(Scene& scene, int camera, const glm::dvec3& at) {
+  SceneCamera& aimed = scene.cameras[camera];
+  scene.pointCamera(camera, at);
+  scene.updatePlacements();  // where the bodies stand now
+  aimed.ridesWith = bodyHolding(scene, at);
+  if (aimed.ridesWith >= 0) {
+    aimed.rideFrom = glm::dvec3(scene.placements[aimed.ridesWith][3]);
+  }
+}
+
 void advanceCamera(Scene& scene, SceneCamera& camera, double seconds) {
-  const glm::dvec3 cameFrom = camera.location;
-  glm::dvec3 goal = cameFrom;
-  int aimedAt = -1;  // a held camera keeps only the usual clearance
-  if (camera.chaseType == kChaseFollowTrack) {
+  const bool chasing = camera.chaseType == kChaseFollowTrack;
+  if (camera.ridesWith >= 0) {
+    const glm::dvec3 now(scene.placements[camera.ridesWith][3]);
+    if (chasing) ride(camera, now - camera.rideFrom);
+    camera.rideFrom = now;
+  }
+  Move move{camera.location, seconds, -1};
+  glm::dvec3 goal = move.from;
+  if (chasing) {
     goal = followTrack(scene, camera, seconds);
-    if (camera.aimed) aimedAt = bodyHolding(scene, camera.aimPoint);
+    // A held camera keeps only the usual clearance.
+    move.aimedAt = camera.aimed ? camera.ridesWith : -1;
   } else {
     camera.velocity = glm::dvec3(0.0);
   }
-  camera.location = keptClear(scene, cameFrom, camera.location, goal, aimedAt);
+  camera.location = keptClear(scene, move, camera.location, goal);
+  if (move.aimedAt >= 0) {
+    camera.location = settledSunward(scene, move, camera.location, goal);
+  }
   if (camera.aimed) {
     camera.orientation = lookAt(camera.location, camera.aimPoint);
   }

@@ -48,6 +48,12 @@ struct SceneCamera {
   int32_t track = 0;      // track id, 0: none
   size_t nextPoint = 0;
   glm::dvec3 velocity{0.0};
+  // The body the camera was last aimed at (-1: none) and where that body
+  // stood at the last step: a chasing camera rides along with it, and so
+  // does its track, by `trackCarried` since the track was set.
+  int ridesWith = -1;
+  glm::dvec3 rideFrom{0.0};
+  glm::dvec3 trackCarried{0.0};
 };
 
 struct Track {

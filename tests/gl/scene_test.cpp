@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <numbers>
 
 #include "engine/gl/gl_backend.h"
 #include "tests/gl/test_world.h"
@@ -54,6 +56,45 @@ class SceneTest : public ::testing::Test {
     Point at{};
     engine.cameraGetLocation(camera, &at.x, &at.y, &at.z);
     return at;
+  }
+
+  // One tick of the program's own approach: a fresh track from the camera
+  // to a point a quarter of the way short of the body, at a speed that
+  // grows with the distance, the camera aimed at the body; then
+  // `beforeRender` (the orbit step) and the render.
+  void approachTick(
+      Point body, const std::function<void()>& beforeRender = [] {}) {
+    const Point at = location();
+    const double d[] = {body.x - at.x, body.y - at.y, body.z - at.z};
+    const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const double stride = distance > 1e6 ? 1e6 : distance / 4;
+    const double n = std::nearbyint(stride);
+    const double whole = std::max(std::nearbyint(distance), 2.0);
+    double points[] = {at.x,
+                       at.y,
+                       at.z,
+                       body.x - d[0] / whole * stride,
+                       body.y - d[1] / whole * stride,
+                       body.z - d[2] / whole * stride};
+    engine.trackDeleteAll();
+    engine.cameraSetTrack(camera,
+                          engine.trackCreate("New_track", 0, points, 2));
+    double speed[] = {n * 0.2, n * 0.25, n / 3};
+    engine.cameraSetSpeed(camera, speed);
+    engine.cameraPointAt(camera, body.x, body.y, body.z);
+    engine.cameraSetChaseType(camera, 135);
+    beforeRender();
+    pass(0.1);
+  }
+
+  // Loads `world` in place of the fixture's, the camera set at `from`.
+  void load(const test::TestWorld& world, Point from) {
+    world.write(folder.path(), "other.wld");
+    ASSERT_EQ(engine.loadWorld("other.wld", "", "Bitmaps", 0), 0);
+    camera = engine.cameraGetUsingName("camera");
+    engine.cameraSetLocation(camera, from.x, from.y, from.z);
+    engine.cameraSetChaseSoftness(camera, 0.001);
+    engine.cameraSetElasticity(camera, 0.001);
   }
 
   test::TempFolder folder;
@@ -260,28 +301,7 @@ TEST_F(SceneTest, TheProgramsApproachComesToRestJustOutsideTheBody) {
   engine.cameraSetLocation(camera, -200000, 150000, 0);
   engine.cameraSetChaseSoftness(camera, 0.001);
   engine.cameraSetElasticity(camera, 0.001);
-  for (int tick = 0; tick < 600; ++tick) {
-    const Point at = location();
-    const double d[] = {body.x - at.x, body.y - at.y, body.z - at.z};
-    const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    const double stride = distance > 1e6 ? 1e6 : distance / 4;
-    const double n = std::nearbyint(stride);
-    const double whole = std::max(std::nearbyint(distance), 2.0);
-    double points[] = {at.x,
-                       at.y,
-                       at.z,
-                       body.x - d[0] / whole * stride,
-                       body.y - d[1] / whole * stride,
-                       body.z - d[2] / whole * stride};
-    engine.trackDeleteAll();
-    engine.cameraSetTrack(camera,
-                          engine.trackCreate("New_track", 0, points, 2));
-    double speed[] = {n * 0.2, n * 0.25, n / 3};
-    engine.cameraSetSpeed(camera, speed);
-    engine.cameraPointAt(camera, body.x, body.y, body.z);
-    engine.cameraSetChaseType(camera, 135);
-    pass(0.1);
-  }
+  for (int tick = 0; tick < 600; ++tick) approachTick(body);
   const Point at = location();
   const double distance = std::hypot(at.x - body.x, at.y - body.y, at.z);
   EXPECT_NEAR(distance, 2.5 * 2, 0.05);
@@ -353,3 +373,127 @@ TEST_F(SceneTest, EveryCallOnAnEmptyEngineIsHarmless) {
 }
 
 }  // namespace
+
+// --- a camera looking at a body ---
+
+// A body that moves between the aim and the render carries the chasing
+// camera, its aim and its track with it; a held camera stays, and so does
+// one aimed at empty space.
+TEST_F(SceneTest, AChasingCameraRidesAlongWithTheBodyItIsAimedAt) {
+  const struct {
+    const char* title;
+    Point aim;
+    int32_t chaseType;
+    Point expected;
+  } kCases[] = {
+      {"aimed at the body", {500, 0, 0}, 135, {100, 300, 0}},
+      {"aimed near, not at, its centre", {501, 1, 0}, 135, {100, 300, 0}},
+      {"held", {500, 0, 0}, 1, {0, 0, 0}},
+      {"aimed at empty space", {250, 0, 0}, 135, {100, 0, 0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.title);
+    engine.objectSetLocation(tellus, 500, 0, 0);
+    engine.cameraSetLocation(camera, 0, 0, 0);
+    chase({100, 0, 0}, {1000, 1000, 1000});
+    engine.cameraPointAt(camera, c.aim.x, c.aim.y, c.aim.z);
+    engine.cameraSetChaseType(camera, c.chaseType);
+    engine.objectSetLocation(tellus, 500, 300, 0);
+    pass(0.1);
+    EXPECT_NEAR(location().x, c.expected.x, 1e-9);
+    EXPECT_NEAR(location().y, c.expected.y, 1e-9);
+    EXPECT_NEAR(location().z, c.expected.z, 1e-9);
+  }
+}
+
+// The program's approach to a moon that circles fast: riding along, the
+// camera closes in to its clearance instead of trailing behind.
+TEST_F(SceneTest, TheProgramsApproachClosesInOnAFastMoon) {
+  engine.cameraSetLocation(camera, 0, 0, 100);
+  engine.cameraSetChaseSoftness(camera, 0.001);
+  engine.cameraSetElasticity(camera, 0.001);
+  constexpr double kOrbit = 300, kTurnPerTick = 0.05;  // 20 body radii a tick
+  Point moon{};
+  for (int tick = 0; tick < 300; ++tick) {
+    // The moon's place as the program aims at it, then its next place, as
+    // the orbit step sets it before the render.
+    const double angle = tick * kTurnPerTick;
+    const Point aimedAt{500 + kOrbit * std::cos(angle),
+                        kOrbit * std::sin(angle), 0};
+    approachTick(aimedAt, [&] {
+      const double next = angle + kTurnPerTick;
+      moon = {500 + kOrbit * std::cos(next), kOrbit * std::sin(next), 0};
+      engine.objectSetLocation(tellus, moon.x, moon.y, moon.z);
+    });
+  }
+  const Point at = location();
+  EXPECT_NEAR(std::hypot(at.x - moon.x, at.y - moon.y, at.z - moon.z), 5, 0.05);
+}
+
+// Brought in on a body's night side, a camera that the body holds off turns
+// about it towards its light, a little each frame, until it looks on the
+// day side from at most 70 degrees off the line to the light. Unlit, it
+// stays where it came to rest.
+TEST_F(SceneTest, HeldOffABodyTheCameraSettlesOnItsSunlitSide) {
+  const Point body{500, 0, 0}, light{-10000, 0, 0};
+  const struct {
+    const char* title;
+    bool lit;
+    double largestAngle, smallestAngle;  // degrees from the light
+  } kCases[] = {
+      {"lit", true, 71, 69},
+      {"unlit", false, 180, 179},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.title);
+    load(test::TestWorld()
+             .body({.name = "tellus", .location = {500, 0, 0}, .radius = 2})
+             .light("sun", {light.x, light.y, light.z})
+             .camera("camera", {0, 0, 0}),
+         {600, 0, 0});  // straight behind the body
+    if (!c.lit) engine.lightDisable(engine.lightGetUsingName("sun"), 1);
+    double largestTurn = 0, previous = 180;
+    double angle = 180;
+    for (int tick = 0; tick < 100; ++tick) {
+      approachTick(body);
+      const Point at = location();
+      const double out[] = {at.x - body.x, at.y - body.y, at.z - body.z};
+      const double length = std::hypot(out[0], out[1], out[2]);
+      angle = std::acos(-out[0] / length) * 180 / std::numbers::pi;
+      largestTurn = std::max(largestTurn, previous - angle);
+      previous = angle;
+      EXPECT_GE(length, 5 - 1e-9);
+    }
+    EXPECT_LE(angle, c.largestAngle);
+    EXPECT_GE(angle, c.smallestAngle);
+    EXPECT_LE(largestTurn, 20) << "turned in one jump";
+  }
+}
+
+// A camera within the wider clearance of a ringed planet when it is aimed
+// at that planet (as from a moon inside the ring's clearance) backs out to
+// it over some frames, never through the globe's own clearance.
+TEST_F(SceneTest, ACameraWithinARingsClearanceBacksOutGently) {
+  const Point planet{500, 0, 0};
+  load(test::TestWorld()
+           .body({.name = "saturn", .location = {500, 0, 0}, .radius = 2})
+           .body({.name = "ring",
+                  .location = {500, 0, 0},
+                  .radius = 2,
+                  .blend = true,
+                  .ring = true})
+           .camera("camera", {0, 0, 0}),
+       {505.5, 0, 0});
+  // The ring reaches 4 out: its clearance is 1.8 x 4 = 7.2, the globe's 5.
+  double distance = 5.5, largestStep = 0;
+  for (int tick = 0; tick < 50; ++tick) {
+    approachTick(planet);
+    const Point at = location();
+    const double now = std::hypot(at.x - planet.x, at.y, at.z);
+    largestStep = std::max(largestStep, std::abs(now - distance));
+    distance = now;
+    EXPECT_GE(now, 5.5 - 1e-9);
+  }
+  EXPECT_NEAR(distance, 7.2, 1e-3);
+  EXPECT_LE(largestStep, 0.25 * (7.2 - 5.5));
+}

@@ -18,7 +18,6 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,9 +64,31 @@ struct Framing {
   bool seen = false;
   double offsetX = 0, offsetY = 0;
   double span = 0;
-  // The pixels that show the body against the disc its span makes: only
-  // its sunlit part stands out from the dark sky.
+  // The share of the disc's pixels that show the day side.
   double sunlitShare = 0;
+};
+
+// A frame's pixel in linear light, weighted as the eye sees brightness.
+double luminance(const std::vector<uint8_t>& frame, int row, int column) {
+  const auto linear = [](uint8_t value) {
+    const double v = value / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const size_t at = (size_t(row) * kViewWidth + column) * 4;
+  return 0.2126 * linear(frame[at]) + 0.7152 * linear(frame[at + 1]) +
+         0.0722 * linear(frame[at + 2]);
+}
+
+// A pixel of the body's day side: lit by the Sun to at least this share of
+// what it shows drawn evenly at full brightness. The night side's ambient
+// light is a fiftieth of that; the share lets in the day side up to about
+// 84 degrees from the point under the Sun.
+constexpr double kDaySide = 0.1;
+
+// The body drawn three ways: as it is lit, evenly at full brightness, and
+// not at all.
+struct BodyFrames {
+  std::vector<uint8_t> lit, even, without;
 };
 
 // Whether a pixel of two frames differs by more than rounding and noise.
@@ -82,16 +103,19 @@ bool differs(const std::vector<uint8_t>& with,
   return difference >= 24;
 }
 
-// The pixels that differ between two frames: the body's disc, where one
-// frame has it and the other not.
-Framing discBetween(const std::vector<uint8_t>& with,
-                    const std::vector<uint8_t>& without) {
+// The body's disc is where the evenly drawn frame differs from the one
+// without it; its day side, where the lit frame shows the day's light.
+Framing discOf(const BodyFrames& frames) {
   int top = kViewHeight, bottom = -1, left = kViewWidth, right = -1;
-  int shown = 0;
+  int shown = 0, day = 0;
   for (int row = 0; row < kViewHeight; ++row) {
     for (int column = 0; column < kViewWidth; ++column) {
-      if (!differs(with, without, row, column)) continue;
+      if (!differs(frames.even, frames.without, row, column)) continue;
       ++shown;
+      if (luminance(frames.lit, row, column) >=
+          kDaySide * luminance(frames.even, row, column)) {
+        ++day;
+      }
       top = std::min(top, row);
       bottom = std::max(bottom, row);
       left = std::min(left, column);
@@ -100,12 +124,11 @@ Framing discBetween(const std::vector<uint8_t>& with,
   }
   if (bottom < 0) return {};
   const double h = kViewHeight;
-  const double across = std::max(bottom - top + 1, right - left + 1);
   return {.seen = true,
           .offsetX = ((left + right + 1) / 2.0 - kViewWidth / 2.0) / h,
           .offsetY = ((top + bottom + 1) / 2.0 - kViewHeight / 2.0) / h,
           .span = (bottom - top + 1) / h,
-          .sunlitShare = shown / (std::numbers::pi / 4 * across * across)};
+          .sunlitShare = double(day) / shown};
 }
 
 // The principal axes of the pixels that differ between two frames, as
@@ -245,40 +268,45 @@ class FlightTest : public ::testing::Test {
            radiusOf(body);
   }
 
-  // The objects that Saturn's shadow may fall on: its ring and its moons.
+  // The objects that a planet's shadow may fall on, or that pass before it:
+  // its moons, and Saturn's ring.
   std::vector<int32_t> companionsOf(int32_t body) {
-    if (body != kSaturn) return {};
-    std::vector<int32_t> companions = {
-        STATE_object_get_object_using_name("Satring")};
+    std::vector<int32_t> companions;
+    if (body == kSaturn) {
+      companions.push_back(STATE_object_get_object_using_name("Satring"));
+    }
     for (int32_t moon = 1; moon < kBodyCount; ++moon) {
-      if (kCatalogue[moon].centre == kSaturn) {
+      if (kCatalogue[moon].centre == body) {
         companions.push_back(window().model.objectOf(moon));
       }
     }
     return companions;
   }
 
-  // Draws the frame as it stands (no time passes) with and without the
-  // body, lit evenly so that no night side hides part of its disc; the next
-  // pass lights it again as the presentation says. Saturn's ring and moons
-  // stay out of both frames: neither they nor Saturn's shadow on them are
-  // its disc.
+  // The frame as it stands (no time passes): the body lit as the
+  // presentation lit it, then evenly (its light removed; the next pass
+  // lights it again), then left out. A planet's moons and ring stay out of
+  // all three: neither they nor its shadow on them are its disc.
   Framing frameOf(int32_t body) {
     const int32_t camera = window().CameraHandle;
     const int32_t object = window().model.objectOf(body);
     const std::vector<int32_t> companions = companionsOf(body);
     for (int32_t companion : companions) STATE_object_disable(companion);
     surface_.setVisible(true);
+    BodyFrames frames;
+    const auto draw = [&] {
+      EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
+      return surface_.readPixels();
+    };
+    frames.lit = draw();
     STATE_object_remove_light(object);
-    EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
-    const std::vector<uint8_t> with = surface_.readPixels();
+    frames.even = draw();
     STATE_object_disable(object);
-    EXPECT_NE(STATE_engine_render(kViewWindow, camera), 0);
-    const std::vector<uint8_t> without = surface_.readPixels();
+    frames.without = draw();
     STATE_object_enable(object);
     for (int32_t companion : companions) STATE_object_enable(companion);
     surface_.setVisible(false);
-    return discBetween(with, without);
+    return discOf(frames);
   }
 
   // Selects `body`, lets 30 seconds pass and looks at the frame: the body
@@ -423,13 +451,34 @@ TEST_F(FlightTest, EachPlanetAndMoonIsFramedAfterThirtySeconds) {
   }
 }
 
-// The detailed world: every planet and moon in view and sunlit alike.
-TEST_F(FlightTest, EachBodyOfTheDetailedWorldIsSunlitAfterThirtySeconds) {
+// The detailed world alike, where the preferences' own handlers have run
+// and the moons circle twice as fast: the camera rides along with each.
+TEST_F(FlightTest, EachBodyOfTheDetailedWorldIsFramedAfterThirtySeconds) {
   start(WorldChoice::kDetailed);
   for (int32_t body :
        {7, 12, 3, 18, 1, 15, 9, 5, 13, 2, 17, 10, 6, 19, 4, 16, 8, 11, 14}) {
-    expectSeenAndSunlitAfterThirtySeconds(body);
+    expectFramedAfterThirtySeconds(body);
   }
+}
+
+// The sunlit share tells the day side from the night side: a body seen from
+// straight behind, away from the Sun, shows next to none.
+TEST_F(FlightTest, ABodySeenFromItsNightSideShowsNoSunlitPart) {
+  start();
+  choose(itemOf(kMars));
+  run(30);
+  const auto mars = placeOf(kMars);
+  const auto sun = placeOf(kSun);
+  const double away = std::hypot(mars[0] - sun[0], mars[1] - sun[1]);
+  const double reach = 3 * radiusOf(kMars) / away;
+  STATE_camera_set_location(window().CameraHandle,
+                            mars[0] + (mars[0] - sun[0]) * reach,
+                            mars[1] + (mars[1] - sun[1]) * reach, mars[2]);
+  STATE_camera_point_at(window().CameraHandle, mars[0], mars[1], mars[2]);
+  const Framing framing = frameOf(kMars);
+  std::printf("Mars from its night side: sunlit %.2f\n", framing.sunlitShare);
+  ASSERT_TRUE(framing.seen);
+  EXPECT_LT(framing.sunlitShare, 0.05);
 }
 
 // --- Saturn's ring ---
@@ -443,6 +492,37 @@ TEST_F(FlightTest, SaturnsRingIsSeenOpenAndWhole) {
 
 TEST_F(FlightTest, SaturnsRingIsSeenOpenAndWholeInTheDetailedWorld) {
   start(WorldChoice::kDetailed);
+  expectSaturnsRingOpenAndWhole();
+}
+
+// Saturn chosen while the camera is at Rhea, within the ring's clearance:
+// the camera backs out smoothly, never by more than a tenth of its distance
+// from Saturn in one frame, and then sees the ring whole.
+TEST_F(FlightTest, FromRheaTheCameraBacksOutSmoothlyToSeeSaturnsRing) {
+  start();
+  choose(itemOf(kRhea));
+  run(30);
+  choose(itemOf(kSaturn));
+  const auto fromSaturn = [&] {
+    const auto camera = cameraLocation();
+    const auto saturn = placeOf(kSaturn);
+    return std::array<double, 3>{camera[0] - saturn[0], camera[1] - saturn[1],
+                                 camera[2] - saturn[2]};
+  };
+  auto before = fromSaturn();
+  double largestStep = 0;
+  for (int frame = 0; frame < 5 * kTicksPerSecond; ++frame) {
+    tick();
+    const auto now = fromSaturn();
+    largestStep = std::max(
+        largestStep,
+        std::hypot(now[0] - before[0], now[1] - before[1], now[2] - before[2]) /
+            std::hypot(before[0], before[1], before[2]));
+    before = now;
+  }
+  std::printf("from Rhea to Saturn: largest step %.3f of the distance\n",
+              largestStep);
+  EXPECT_LE(largestStep, 0.1);
   expectSaturnsRingOpenAndWhole();
 }
 
