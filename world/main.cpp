@@ -7,7 +7,7 @@
 //   heliovex_worldgen pictures --maps DIR --world FILE --out DIR
 //                              [--depfile FILE]
 //     writes the window's pictures; the engine draws the body portraits
-//     from the detailed world FILE.
+//     and the turning Sun from the detailed world FILE.
 //
 // The output is the same, byte for byte, on every run with the same maps.
 #include <QCoreApplication>

@@ -176,24 +176,41 @@ double bodyTiltRadians(const std::string& node) {
   return 0;
 }
 
-void writePortraits(MapMaker& maps, const std::string& folder,
-                    const std::string& detailedWorld) {
+// The pictures `draw` makes with the engine from the detailed world (its
+// maps in the Bitmaps/ folder beside it); nullopt, reported on the
+// standard error, where no OpenGL context can be made.
+template <typename Draw>
+auto drawnByTheEngine(const std::string& detailedWorld, const char* what,
+                      Draw draw) {
   const std::string bitmaps = QFileInfo(QString::fromStdString(detailedWorld))
                                   .absolutePath()
                                   .toStdString() +
                               "/Bitmaps";
   std::string why;
-  const auto drawn = enginePortraits(detailedWorld, bitmaps, why);
+  auto drawn = draw(detailedWorld, bitmaps, why);
   if (!drawn) {
     std::fprintf(stderr,
-                 "heliovex_worldgen: no OpenGL here (%s): the portraits are "
-                 "painted without the engine\n",
-                 why.c_str());
+                 "heliovex_worldgen: no OpenGL here (%s): %s painted without "
+                 "the engine\n",
+                 why.c_str(), what);
   }
+  return drawn;
+}
+
+void writePortraits(MapMaker& maps, const std::string& folder,
+                    const std::string& detailedWorld) {
+  const auto drawn =
+      drawnByTheEngine(detailedWorld, "the portraits are", enginePortraits);
   for (size_t i = 0; i < kPortraits.size(); ++i) {
     save(drawn ? (*drawn)[i] : paintedPortrait(maps, kPortraits[i].node),
          folder, kPortraits[i].file);
   }
+}
+
+void writeSun(const std::string& folder, const std::string& detailedWorld) {
+  const auto drawn =
+      drawnByTheEngine(detailedWorld, "the Sun is", engineSunFrames);
+  writeFile(folder + "/sun.gif", sunGif(drawn ? *drawn : paintedSunFrames()));
 }
 
 }  // namespace
@@ -339,7 +356,7 @@ void writePictures(MapMaker& maps, const std::string& folder,
   for (size_t i = 0; i < kCredits.size(); ++i) {
     save(emblems[i], folder, kCredits[i].file);
   }
-  writeFile(folder + "/sun.gif", sunGif(sunFrames()));
+  writeSun(folder, detailedWorld);
   writePortraits(maps, folder, detailedWorld);
 }
 

@@ -53,10 +53,10 @@ std::vector<QImage> creditEmblems(MapMaker& maps);
 // for the engine to draw them.
 QImage paintedPortrait(MapMaker& maps, const std::string& node);
 
-// Writes every picture into `folder`; the portraits are drawn by the engine
-// from `detailedWorld` (its maps in the Bitmaps/ folder beside it), or
-// painted on the processor where no OpenGL context can be made, which is
-// reported on the standard error.
+// Writes every picture into `folder`; the portraits and the Sun's frames are
+// drawn by the engine from `detailedWorld` (its maps in the Bitmaps/ folder
+// beside it), or painted on the processor where no OpenGL context can be
+// made, which is reported on the standard error.
 void writePictures(MapMaker& maps, const std::string& folder,
                    const std::string& detailedWorld);
 

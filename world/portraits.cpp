@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "world/portraits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 
 #include "engine/gl/gl_backend.h"
 #include "engine/gl/headless_surface.h"
+#include "engine/gl/motion.h"  // the spin's rate
 #include "world/catalogue.h"
 #include "world/pictures.h"
+#include "world/sun_gif.h"
 #include "world/world_file.h"
 
 namespace world {
@@ -22,6 +25,29 @@ constexpr engine::WindowHandle kPortraitWindow = 1;
 constexpr double kFieldOfView = 30;  // degrees, upright
 // How much of the picture's height the body's disc fills.
 constexpr double kFill = 0.8;
+// The Sun's disc in its picture: its radius in the picture's pixels, and
+// how far above its equator it is seen (radians), so that its turn shows.
+constexpr double kSunRadius = 50;
+constexpr double kSunSeenFrom = 0.12;
+// Pixels of the Sun's picture darker than this (of 255) are left
+// see-through: the black around the disc.
+constexpr int kSunGround = 8;
+// The info box shows the Sun as through a solar filter's glass, which lets
+// through this share of its red, green and blue light: a yellow disc, half
+// as bright as the view's white one, since the box's white description
+// runs over the disc's left half and must stay legible there.
+constexpr double kSunFilter[] = {0.8, 0.5, 0.2};
+
+// An sRGB channel with its light scaled by `factor`.
+int exposed(int channel, double factor) {
+  const double v = channel / 255.0;
+  const double linear =
+      (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4)) * factor;
+  const double encoded = linear <= 0.0031308
+                             ? 12.92 * linear
+                             : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+  return int(std::lround(std::clamp(encoded, 0.0, 1.0) * 255));
+}
 
 struct Companion {
   const char* planet;
@@ -72,6 +98,37 @@ class PortraitStudio {
   bool ready() const { return surface_.valid(); }
   const std::string& why() const { return surface_.error(); }
 
+  // The Sun's disc alone on black, seen a little from above its equator
+  // and turned by its lasting spin a frame's time further in each frame,
+  // once round over all of them.
+  std::vector<QImage> sunFrames() {
+    showOnly("");  // no body: the Sun's disc alone, on no stars
+    engine_.objectDisable(objectNamed("Stars"));
+    const int32_t sun = objectNamed("SunDisc");
+    engine_.objectEnable(sun);
+    constexpr double kFrameSeconds = kSunFrameHundredths / 100.0;
+    const double degreesPerSecond = 360.0 / (kSunFrames * kFrameSeconds);
+    engine_.objectSetPhysicsRotation(
+        sun, 1, 0, 0, degreesPerSecond / engine::gl::kSpinDegreesPerSecond);
+    const double halfWidth = kFieldOfView / 2 * kPi / 180;
+    const double inFrame = std::atan(std::tan(halfWidth) * kSunRadius /
+                                     (kPortraitSize.width() / 2.0));
+    const double distance = kSunDiscRadius / std::sin(inFrame);
+    engine_.cameraSetLocation(camera_, kSunPlace[0],
+                              kSunPlace[1] - distance * std::cos(kSunSeenFrom),
+                              kSunPlace[2] + distance * std::sin(kSunSeenFrom));
+    engine_.cameraPointAt(camera_, kSunPlace[0], kSunPlace[1], kSunPlace[2]);
+    std::vector<QImage> frames;
+    for (int f = 0; f < kSunFrames; ++f) {
+      if (engine_.render(kPortraitWindow, camera_) == 0) {
+        throw std::runtime_error("the engine failed to draw the Sun");
+      }
+      frames.push_back(sunPicture());
+      now_ += kFrameSeconds;
+    }
+    return frames;
+  }
+
   // The `index`th portrait: each body on its own side of the Sun, so that
   // each has stars of its own behind it.
   QImage portrait(const std::string& node, int index) {
@@ -112,7 +169,7 @@ class PortraitStudio {
     if (engine_.render(kPortraitWindow, camera_) == 0) {
       throw std::runtime_error("the engine failed to draw " + node);
     }
-    return framePicture();
+    return framePicture(kPortraitSize).convertToFormat(QImage::Format_RGB32);
   }
 
  private:
@@ -138,37 +195,80 @@ class PortraitStudio {
     }
   }
 
-  QImage framePicture() {
+  // The frame drawn, its middle `size` times kOversample, scaled to `size`.
+  QImage framePicture(QSize size) {
     const std::vector<uint8_t> rgba = surface_.readPixels();
     const QImage frame(rgba.data(), surface_.width(), surface_.height(),
                        surface_.width() * 4, QImage::Format_RGBA8888);
+    const QSize drawn = size * kOversample;
     return frame
-        .scaled(kPortraitSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .convertToFormat(QImage::Format_RGB32);
+        .copy((surface_.width() - drawn.width()) / 2,
+              (surface_.height() - drawn.height()) / 2, drawn.width(),
+              drawn.height())
+        .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+
+  QImage sunPicture() {
+    QImage picture =
+        framePicture(kSunSize).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb c = line[x];
+        line[x] = std::max({qRed(c), qGreen(c), qBlue(c)}) < kSunGround
+                      ? qRgba(0, 0, 0, 0)
+                      : qRgb(exposed(qRed(c), kSunFilter[0]),
+                             exposed(qGreen(c), kSunFilter[1]),
+                             exposed(qBlue(c), kSunFilter[2]));
+      }
+    }
+    return picture;
   }
 
   engine::gl::HeadlessSurface surface_;
   Attachment attachment_{surface_};
-  // A clock that stands still: nothing turns between placing and drawing.
-  engine::gl::GlBackend engine_{[] { return 0.0; }};
+  // A clock that stands still while the portraits are placed and drawn;
+  // the Sun's frames move it on.
+  double now_ = 0;
+  engine::gl::GlBackend engine_{[this] { return now_; }};
   int32_t camera_ = 0;
 };
 
-}  // namespace
-
-std::optional<std::vector<QImage>> enginePortraits(
+// What `draw` makes in a studio on the world; nullopt, with `why`, where no
+// OpenGL context can be made.
+template <typename Draw>
+std::optional<std::vector<QImage>> drawnInAStudio(
     const std::string& worldFile, const std::string& bitmapFolder,
-    std::string& why) {
+    std::string& why, Draw draw) {
   PortraitStudio studio(worldFile, bitmapFolder);
   if (!studio.ready()) {
     why = studio.why();
     return std::nullopt;
   }
-  std::vector<QImage> portraits;
-  for (const Portrait& p : kPortraits) {
-    portraits.push_back(studio.portrait(p.node, int(portraits.size())));
-  }
-  return portraits;
+  return draw(studio);
+}
+
+}  // namespace
+
+std::optional<std::vector<QImage>> engineSunFrames(
+    const std::string& worldFile, const std::string& bitmapFolder,
+    std::string& why) {
+  return drawnInAStudio(
+      worldFile, bitmapFolder, why,
+      [](PortraitStudio& studio) { return studio.sunFrames(); });
+}
+
+std::optional<std::vector<QImage>> enginePortraits(
+    const std::string& worldFile, const std::string& bitmapFolder,
+    std::string& why) {
+  return drawnInAStudio(
+      worldFile, bitmapFolder, why, [](PortraitStudio& studio) {
+        std::vector<QImage> portraits;
+        for (const Portrait& p : kPortraits) {
+          portraits.push_back(studio.portrait(p.node, int(portraits.size())));
+        }
+        return portraits;
+      });
 }
 
 }  // namespace world

@@ -5,8 +5,10 @@
 #include <libnoise/noise.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -69,35 +71,88 @@ QImage sunFace() {
   return face;
 }
 
-// Colour 0 transparent, then the Sun's colours at 15 heats and 17 shades:
-// the disc darkens from 1 to 0.7 towards its rim, and its edge, smoothed
-// onto the black of the info box, darker still.
-std::vector<GifColorType> palette() {
-  constexpr int kHeats = 15, kShades = 17;
-  static_assert(1 + kHeats * kShades == kPaletteSize);
-  constexpr double kShadeLevels[kShades] = {0.12, 0.25, 0.38, 0.5,  0.6,  0.68,
-                                            0.72, 0.76, 0.8,  0.83, 0.86, 0.89,
-                                            0.92, 0.94, 0.96, 0.98, 1.0};
-  std::vector<GifColorType> colours(kPaletteSize, GifColorType{0, 0, 0});
-  for (int shade = 0; shade < kShades; ++shade) {
-    for (int heat = 0; heat < kHeats; ++heat) {
-      const QRgb c =
-          sunColour(double(heat) / (kHeats - 1), kShadeLevels[shade]);
-      colours[1 + shade * kHeats + heat] = {
-          GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
+// Pixels less covered than this (of 255) are left see-through.
+constexpr int kLeastCover = 24;
+
+using Colour = std::array<int, 3>;
+
+// A pixel laid on black.
+Colour onBlack(QRgb pixel) {
+  const double cover = qAlpha(pixel) / 255.0;
+  return {int(std::lround(qRed(pixel) * cover)),
+          int(std::lround(qGreen(pixel) * cover)),
+          int(std::lround(qBlue(pixel) * cover))};
+}
+
+// The channel along which `colours` spread most, and how far.
+std::pair<int, int> widestChannel(std::span<const Colour> colours) {
+  std::pair<int, int> widest{0, -1};
+  for (int channel = 0; channel < 3; ++channel) {
+    const auto [low, high] =
+        std::minmax_element(colours.begin(), colours.end(),
+                            [channel](const Colour& a, const Colour& b) {
+                              return a[channel] < b[channel];
+                            });
+    if (high->at(channel) - low->at(channel) > widest.second) {
+      widest = {channel, high->at(channel) - low->at(channel)};
     }
+  }
+  return widest;
+}
+
+// Colour 0 transparent, then up to 255 colours for the frames' covered
+// pixels by median cut: the group of pixels that spreads widest is split at
+// its median, until there are as many groups as colours; each colour is
+// its group's mean.
+std::vector<GifColorType> paletteOf(const std::vector<QImage>& frames) {
+  std::vector<Colour> pixels;
+  for (const QImage& frame : frames) {
+    for (int y = 0; y < frame.height(); ++y) {
+      for (int x = 0; x < frame.width(); ++x) {
+        const QRgb pixel = frame.pixel(x, y);
+        if (qAlpha(pixel) >= kLeastCover) pixels.push_back(onBlack(pixel));
+      }
+    }
+  }
+  std::vector<std::span<Colour>> groups;
+  if (!pixels.empty()) groups.emplace_back(pixels);
+  while (groups.size() < kPaletteSize - 1) {
+    size_t widest = 0;
+    std::pair<int, int> spread{0, 0};
+    for (size_t g = 0; g < groups.size(); ++g) {
+      const auto channel = widestChannel(groups[g]);
+      if (channel.second > spread.second) {
+        widest = g;
+        spread = channel;
+      }
+    }
+    if (spread.second == 0) break;  // every group is one colour
+    const std::span<Colour> group = groups[widest];
+    const auto middle = group.begin() + group.size() / 2;
+    std::nth_element(group.begin(), middle, group.end(),
+                     [c = spread.first](const Colour& a, const Colour& b) {
+                       return a[c] < b[c];
+                     });
+    groups[widest] = group.first(group.size() / 2);
+    groups.push_back(group.subspan(group.size() / 2));
+  }
+  std::vector<GifColorType> colours(kPaletteSize, GifColorType{0, 0, 0});
+  for (size_t g = 0; g < groups.size(); ++g) {
+    Colour sum{0, 0, 0};
+    for (const Colour& c : groups[g]) {
+      for (int channel = 0; channel < 3; ++channel) sum[channel] += c[channel];
+    }
+    const auto mean = [&](int channel) {
+      return GifByteType(std::lround(double(sum[channel]) / groups[g].size()));
+    };
+    colours[g + 1] = {mean(0), mean(1), mean(2)};
   }
   return colours;
 }
 
-// The edge's partly covered pixels are laid on black, as the info box's
-// background mostly is; the faintest are left see-through.
 GifByteType nearest(QRgb pixel, const std::vector<GifColorType>& colours) {
-  if (qAlpha(pixel) < 24) return 0;
-  const double cover = qAlpha(pixel) / 255.0;
-  const long red = std::lround(qRed(pixel) * cover);
-  const long green = std::lround(qGreen(pixel) * cover);
-  const long blue = std::lround(qBlue(pixel) * cover);
+  if (qAlpha(pixel) < kLeastCover) return 0;
+  const auto [red, green, blue] = onBlack(pixel);
   int best = 1;
   long bestDistance = -1;
   for (int i = 1; i < kPaletteSize; ++i) {
@@ -160,7 +215,7 @@ void putFrame(GifFileType* gif, const QImage& frame,
 
 }  // namespace
 
-std::vector<QImage> sunFrames() {
+std::vector<QImage> paintedSunFrames() {
   const QImage face = sunFace();
   std::vector<QImage> frames;
   for (int f = 0; f < kSunFrames; ++f) {
@@ -186,7 +241,7 @@ QByteArray sunGif(const std::vector<QImage>& frames) {
     throw std::runtime_error(std::string("cannot start the Sun's GIF: ") +
                              GifErrorString(error));
   }
-  std::vector<GifColorType> colours = palette();
+  std::vector<GifColorType> colours = paletteOf(frames);
   ColorMapObject* map = GifMakeMapObject(kPaletteSize, colours.data());
   try {
     EGifSetGifVersion(gif, true);

@@ -10,9 +10,14 @@
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <set>
 #include <vector>
+
+#include "world/sun_gif.h"
 
 namespace {
 
@@ -252,6 +257,87 @@ TEST_F(SunGifTest, TheDiscsEdgeFadesIn) {
     ASSERT_LT(rim + 3, middle + 117);
     EXPECT_LT(brightness(rim[0]), 0.6 * brightness(rim[3]));
   }
+}
+
+// Drawn by the engine as the view shows the Sun: a disc nearly filling the
+// picture's height, darker towards its limb than at its middle. Mean
+// brightness over the middle (within 0.3 of the radius) against a ring just
+// inside the limb (0.85 to 0.95), in every frame, so that a spot passing
+// the middle cannot decide it.
+TEST_F(SunGifTest, TheDiscFillsThePictureAndDarkensTowardsItsLimb) {
+  constexpr double kCentreX = 117 / 2.0, kCentreY = 105 / 2.0, kRadius = 50;
+  const ColorMapObject* colours = gif->SColorMap;
+  ASSERT_NE(colours, nullptr);
+  for (int frame = 0; frame < gif->ImageCount; ++frame) {
+    SCOPED_TRACE(frame);
+    const GifByteType* pixels = gif->SavedImages[frame].RasterBits;
+    double middle = 0, limb = 0;
+    int middleCount = 0, limbCount = 0, covered = 0;
+    for (int y = 0; y < 105; ++y) {
+      for (int x = 0; x < 117; ++x) {
+        const GifByteType index = pixels[y * 117 + x];
+        if (index != 0) ++covered;
+        const GifColorType c = colours->Colors[index];
+        const double value = std::max({c.Red, c.Green, c.Blue});
+        const double r =
+            std::hypot(x + 0.5 - kCentreX, y + 0.5 - kCentreY) / kRadius;
+        if (r < 0.3) {
+          middle += value;
+          ++middleCount;
+        } else if (r > 0.85 && r < 0.95) {
+          limb += value;
+          ++limbCount;
+        }
+      }
+    }
+    middle /= middleCount;
+    limb /= limbCount;
+    if (frame == 0) {
+      std::printf("the Sun's middle %.0f, near its limb %.0f, %d pixels\n",
+                  middle, limb, covered);
+    }
+    EXPECT_GT(middle, 200) << "a bright disc";
+    EXPECT_LT(limb, 0.9 * middle);
+    EXPECT_NEAR(covered, std::numbers::pi * kRadius * kRadius,
+                0.05 * std::numbers::pi * kRadius * kRadius);
+  }
+}
+
+// The GIF's one palette, made for the frames, keeps their colours closely:
+// the painted Sun (what is shown where no OpenGL context can be made), read
+// back, differs from its frames laid on black by under two levels on average.
+TEST(SunGifPaletteTest, KeepsTheFramesColoursClosely) {
+  const std::vector<QImage> frames = world::paintedSunFrames();
+  int error = 0;
+  GifBytes source{world::sunGif(frames)};
+  GifFileType* gif = DGifOpen(&source, readGif, &error);
+  ASSERT_NE(gif, nullptr) << GifErrorString(error);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
+  ASSERT_EQ(gif->ImageCount, int(frames.size()));
+  double difference = 0;
+  int covered = 0;
+  for (size_t f = 0; f < frames.size(); ++f) {
+    const GifByteType* pixels = gif->SavedImages[f].RasterBits;
+    for (int y = 0; y < 105; ++y) {
+      for (int x = 0; x < 117; ++x) {
+        const QRgb pixel = frames[f].pixel(x, y);
+        const GifByteType index = pixels[y * 117 + x];
+        EXPECT_EQ(index == 0, qAlpha(pixel) < 24) << x << ", " << y;
+        if (index == 0) continue;
+        const GifColorType c = gif->SColorMap->Colors[index];
+        const double cover = qAlpha(pixel) / 255.0;
+        difference += std::abs(c.Red - qRed(pixel) * cover) +
+                      std::abs(c.Green - qGreen(pixel) * cover) +
+                      std::abs(c.Blue - qBlue(pixel) * cover);
+        ++covered;
+      }
+    }
+  }
+  DGifCloseFile(gif, &error);
+  ASSERT_GT(covered, 0);
+  std::printf("the GIF differs from the painted frames by %.2f levels\n",
+              difference / (3 * covered));
+  EXPECT_LT(difference / (3 * covered), 2);
 }
 
 }  // namespace
