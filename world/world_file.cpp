@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "world/gltf_builder.h"
+#include "world/map_storage.h"
 #include "world/meshes.h"
 
 namespace world {
@@ -37,6 +38,14 @@ Json tiltAboutX(double degrees) {
 
 Json textureRef(int texture) { return {{"index", texture}}; }
 
+// A texture, and the colour its material multiplies it by.
+struct MapRef {
+  int texture = -1;
+  Tint tint{1, 1, 1};
+};
+
+bool tinted(const MapRef& map) { return map.tint != Tint{1, 1, 1}; }
+
 // A glTF rotation (x, y, z, w) that leans +z by `degrees` towards -x, about
 // y: where the program's turn of a body about its y axis by 90 degrees less
 // its tilt brings that body's pole (-x).
@@ -46,12 +55,17 @@ Json leaningTowardsMinusX(double degrees) {
 }
 
 // A lit, rough, non-metallic surface with its map.
-Json surfaceMaterial(const std::string& name, int texture) {
-  return {{"name", name},
-          {"pbrMetallicRoughness",
-           {{"baseColorTexture", textureRef(texture)},
-            {"metallicFactor", 0.0},
-            {"roughnessFactor", 1.0}}}};
+Json surfaceMaterial(const std::string& name, const MapRef& map) {
+  Json material = {{"name", name},
+                   {"pbrMetallicRoughness",
+                    {{"baseColorTexture", textureRef(map.texture)},
+                     {"metallicFactor", 0.0},
+                     {"roughnessFactor", 1.0}}}};
+  if (tinted(map)) {
+    material["pbrMetallicRoughness"]["baseColorFactor"] = {
+        map.tint[0], map.tint[1], map.tint[2], 1.0};
+  }
+  return material;
 }
 
 Json unlit(Json material) {
@@ -91,9 +105,15 @@ class WorldBuilder {
   }
 
  private:
-  int texture(const std::string& name, const QImage& image, Wrap wrap) {
-    return gltf_.addTexture(bitmaps_.put(name + form_.bitmapSuffix, image),
-                            wrap);
+  // Each map is written by what it holds (see map_storage.h).
+  MapRef texture(const std::string& name, const QImage& image, Wrap wrap) {
+    return texture(name, asStored(image), wrap);
+  }
+
+  MapRef texture(const std::string& name, const StoredMap& stored, Wrap wrap) {
+    return {gltf_.addTexture(
+                bitmaps_.put(name + form_.bitmapSuffix, stored.image), wrap),
+            stored.tint};
   }
 
   Mesh unitSphere(Pole pole) const {
@@ -128,16 +148,16 @@ class WorldBuilder {
   void addCityLights(Json& material) {
     const auto lights = maps_.tellusNight(form_.nightLightsLimit);
     if (!lights) return;
-    material["emissiveTexture"] =
-        textureRef(texture("tellus-night", *lights, Wrap::kRepeatAround));
-    material["emissiveFactor"] = {1.0, 1.0, 1.0};
+    const MapRef map = texture("tellus-night", *lights, Wrap::kRepeatAround);
+    material["emissiveTexture"] = textureRef(map.texture);
+    material["emissiveFactor"] = {map.tint[0], map.tint[1], map.tint[2]};
   }
 
   // The ring is lit by the Sun on the face it reaches; it lies in Saturn's
   // equator.
   void addRing() {
     const double saturnRadius = radiusOf(body("saturn"));
-    const int map = texture("satring", maps_.saturnRing(), Wrap::kClamp);
+    const MapRef map = texture("satring", maps_.saturnRing(), Wrap::kClamp);
     Place at = layoutPlace(body("saturn"));
     at[2] -= 50;
     gltf_.addNode(
@@ -158,7 +178,7 @@ class WorldBuilder {
   void addCloudShell(const std::string& name, const char* planet, double lift,
                      const QImage& clouds) {
     const std::string bitmap = std::string(planet) + "-clouds";
-    const int map = texture(bitmap, clouds, Wrap::kRepeatAround);
+    const MapRef map = texture(bitmap, clouds, Wrap::kRepeatAround);
     const Body& below = body(planet);
     Json node = {
         {"name", name},
@@ -173,6 +193,8 @@ class WorldBuilder {
     gltf_.addNode(std::move(node));
   }
 
+  // The sky keeps its colours: its stars are too few for a map's share of
+  // pixels to tell their colours from one hue.
   void addSky() {
     const std::vector<QImage> maps = maps_.skyFaces(form_.skyFaceSide);
     std::vector<Mesh> faces;
@@ -181,9 +203,9 @@ class WorldBuilder {
     }
     std::vector<GltfBuilder::Part> parts;
     for (int f = 0; f < kSkyFaces; ++f) {
-      Json material =
-          unlit(surfaceMaterial("Stars", texture("stars-" + std::to_string(f),
-                                                 maps[f], Wrap::kClamp)));
+      Json material = unlit(
+          surfaceMaterial("Stars", texture("stars-" + std::to_string(f),
+                                           StoredMap{maps[f]}, Wrap::kClamp)));
       material["doubleSided"] = true;
       parts.push_back({faces[f], gltf_.addMaterial(material)});
     }
@@ -202,7 +224,7 @@ class WorldBuilder {
   }
 
   void addSunGlow() {
-    const int map = texture("sunglow", maps_.sunGlow(), Wrap::kClamp);
+    const MapRef map = texture("sunglow", maps_.sunGlow(), Wrap::kClamp);
     gltf_.addNode(
         {{"name", "SunGlow"},
          {"mesh",

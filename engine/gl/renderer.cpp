@@ -66,9 +66,41 @@ GlTexture solidTexture(uint8_t value) {
   return GlTexture(texture);
 }
 
-// Pictures hold sRGB colours: the sampler turns them into linear light,
-// also while it filters and makes the mipmaps.
-GlTexture uploadTexture(const Image& image, const Texture& texture) {
+// How each kind of picture is kept in the GL; the swizzle gives the shaders
+// colour and alpha from whichever channels it holds.
+struct StoredAs {
+  GLint internalFormat;
+  GLenum format;
+  GLint swizzle[4];
+};
+
+StoredAs storedAs(PixelKind kind) {
+  switch (kind) {
+    case PixelKind::kGrey:
+      return {GL_SR8_EXT, GL_RED, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+    case PixelKind::kAlpha:
+      return {GL_R8, GL_RED, {GL_ONE, GL_ONE, GL_ONE, GL_RED}};
+    case PixelKind::kColour:
+      break;
+  }
+  return {GL_SRGB8_ALPHA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+}
+
+// A grey level as colour, for a GL that has no one-channel sRGB textures.
+std::vector<uint8_t> greyAsColour(const uint8_t* grey, const MipLevel& level) {
+  std::vector<uint8_t> colour(size_t(level.width) * level.height * 4);
+  for (size_t i = 0; i < colour.size() / 4; ++i) {
+    colour[4 * i] = colour[4 * i + 1] = colour[4 * i + 2] = grey[i];
+    colour[4 * i + 3] = 255;
+  }
+  return colour;
+}
+
+// Pictures hold sRGB colours and greys: the sampler turns them into linear
+// light as it filters. Their mipmaps were built when the world was loaded;
+// here the GL only copies the levels.
+GlTexture uploadTexture(const Image& image, const Texture& texture,
+                        bool srgbGrey) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -76,9 +108,25 @@ GlTexture uploadTexture(const Image& image, const Texture& texture) {
   // glTF's first row is the top of the picture, as is texture coordinate 0.
   // Without pixels (no memory left to decode them) it stays black.
   if (const Pixels pixels = takePixels(image)) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image.width, image.height,
-                 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    const std::vector<MipLevel> levels =
+        mipLevels(image.width, image.height, image.kind);
+    const bool spread = image.kind == PixelKind::kGrey && !srgbGrey;
+    const StoredAs stored = storedAs(spread ? PixelKind::kColour : image.kind);
+    // Told first how many levels there are, the GL keeps them all in one
+    // block from the first; told after, it holds each level apart until the
+    // first draw, then copies them together: twice the memory for a while.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                    GLint(levels.size() - 1));
+    for (size_t l = 0; l < levels.size(); ++l) {
+      const MipLevel& level = levels[l];
+      const uint8_t* bytes = pixels.get() + level.offset;
+      const std::vector<uint8_t> colour =
+          spread ? greyAsColour(bytes, level) : std::vector<uint8_t>();
+      glTexImage2D(GL_TEXTURE_2D, GLint(l), stored.internalFormat, level.width,
+                   level.height, 0, stored.format, GL_UNSIGNED_BYTE,
+                   spread ? colour.data() : bytes);
+    }
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, stored.swizzle);
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, texture.wrapS);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, texture.wrapT);
@@ -194,6 +242,7 @@ bool Renderer::ensurePrograms() {
       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
   }
+  srgbGrey_ = epoxy_has_gl_extension("GL_EXT_texture_sRGB_R8");
   white_ = solidTexture(255);
   black_ = solidTexture(0);
   GLuint empty = 0;
@@ -236,7 +285,9 @@ void Renderer::uploadWorld(const World& world) {
   textures_.clear();
   for (const Texture& texture : world.textures) {
     GlTexture& picture = pictures_[size_t(texture.image)];
-    if (!picture) picture = uploadTexture(world.images[texture.image], texture);
+    if (!picture) {
+      picture = uploadTexture(world.images[texture.image], texture, srgbGrey_);
+    }
     textures_.push_back(picture.get());
   }
   filteringEnhanced_ = -1;

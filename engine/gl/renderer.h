@@ -198,6 +198,9 @@ class Renderer {
   const Program* current_ = nullptr;
   bool reversedDepth_ = false;
   float maxAnisotropy_ = 1;
+  // One-channel sRGB textures (GL_EXT_texture_sRGB_R8) keep a grey map in a
+  // quarter of the memory; without them greys are uploaded as colour.
+  bool srgbGrey_ = false;
 
   bool worldUploaded_ = false;
   GlVertexArray vertexArray_, emptyArray_;

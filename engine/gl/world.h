@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/mip_chain.h"
+
 namespace engine::gl {
 
 struct Vertex {
@@ -44,15 +46,17 @@ struct Mesh {
   float radius = 0;
 };
 
-// An image's pixels: width x height x 4 bytes, RGBA, rows from the top.
+// A picture's pixels with their mipmap levels (see mip_chain.h).
 using Pixels = std::unique_ptr<uint8_t, void (*)(void*)>;
 
-// A picture: its file's bytes, and its pixels, decoded when the world was
-// loaded and handed to the first upload, which frees them once the GL holds
-// its copy. A later upload (a new context) decodes the file again.
+// A picture: its file's bytes, and its pixels, decoded with their mipmaps
+// built when the world was loaded and handed to the first upload, which
+// frees them once the GL holds its copy. A later upload (a new context)
+// decodes the file again.
 struct Image {
   int width = 0;
   int height = 0;
+  PixelKind kind = PixelKind::kColour;
   std::vector<uint8_t> encoded;
   mutable Pixels pixels{nullptr, nullptr};
 };

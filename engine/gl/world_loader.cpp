@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -730,8 +731,9 @@ std::vector<uint8_t> pictureBytes(const Fields& image,
   return base64Decoded(payload, element);
 }
 
-// The header's size, and its pixels with the decoder's working copy, are
-// taken from the budget before any picture is decoded.
+// The header's size, and its pixels with their mipmaps and the decoder's
+// working copy, are taken from the budget before any picture is decoded
+// (twice the pixels at four bytes each covers both).
 Image checkedPicture(std::vector<uint8_t> bytes, const std::string& element,
                      Budget& budget) {
   int width = 0, height = 0, channels = 0;
@@ -773,23 +775,71 @@ Pictures declarePictures(const Document& document, const fs::path& bitmapFolder,
   return pictures;
 }
 
-Pixels decoded(const Image& image) {
-  int width = 0, height = 0, channels = 0;
-  Pixels pixels(
-      stbi_load_from_memory(image.encoded.data(), int(image.encoded.size()),
-                            &width, &height, &channels, 4),
-      &stbi_image_free);
-  if (width != image.width || height != image.height) pixels.reset();
-  return pixels;
+struct Decoded {
+  Pixels pixels{nullptr, &std::free};
+  PixelKind kind = PixelKind::kColour;
+};
+
+// A picture whose colour is white throughout is a layer of alpha alone.
+bool whiteThroughout(const uint8_t* rgba, size_t pixels) {
+  for (size_t i = 0; i < pixels; ++i) {
+    if (rgba[4 * i] != 255 || rgba[4 * i + 1] != 255 ||
+        rgba[4 * i + 2] != 255) {
+      return false;
+    }
+  }
+  return true;
 }
 
-// Decoded whole at load, a few at once, so a picture that is cut short or
-// corrupt inside fails the load and the first frame has its pixels at hand.
+// Colour and alpha as the alpha alone, in place.
+void keepAlpha(uint8_t* rgba, size_t count) {
+  for (size_t i = 0; i < count; ++i) rgba[i] = rgba[4 * i + 3];
+}
+
+// The picture's pixels as they are kept (see PixelKind), a greyscale file as
+// one byte a pixel and a white one with alpha as its alpha, with the mipmaps
+// after them in the decoder's own block, grown to hold them.
+Decoded decoded(const Image& image) {
+  int width = 0, height = 0, channels = 0;
+  const auto* bytes = image.encoded.data();
+  const int size = int(image.encoded.size());
+  if (!stbi_info_from_memory(bytes, size, &width, &height, &channels)) {
+    return {};
+  }
+  const int wanted = channels == 1 ? 1 : 4;
+  uint8_t* raw =
+      stbi_load_from_memory(bytes, size, &width, &height, &channels, wanted);
+  if (!raw || width != image.width || height != image.height) {
+    stbi_image_free(raw);
+    return {};
+  }
+  const size_t count = size_t(width) * size_t(height);
+  const PixelKind kind = wanted == 1                   ? PixelKind::kGrey
+                         : whiteThroughout(raw, count) ? PixelKind::kAlpha
+                                                       : PixelKind::kColour;
+  if (kind == PixelKind::kAlpha) keepAlpha(raw, count);
+  // stb_image allocates with malloc, so its block may be grown and freed
+  // as any other.
+  auto* chain = static_cast<uint8_t*>(
+      std::realloc(raw, mipChainBytes(width, height, kind)));
+  if (!chain) {
+    std::free(raw);
+    return {};
+  }
+  fillMipLevels(chain, width, height, kind);
+  return {Pixels(chain, &std::free), kind};
+}
+
+// Decoded whole at load with their mipmaps, a few at once, so a picture that
+// is cut short or corrupt inside fails the load and the first frame only
+// hands the levels to the GL.
 void decodePictures(Pictures& pictures) {
   std::atomic<size_t> next{0};
   const auto work = [&] {
     for (size_t i = next++; i < pictures.images.size(); i = next++) {
-      pictures.images[i].pixels = decoded(pictures.images[i]);
+      Decoded picture = decoded(pictures.images[i]);
+      pictures.images[i].pixels = std::move(picture.pixels);
+      pictures.images[i].kind = picture.kind;
     }
   };
   const size_t helpers =
@@ -1101,7 +1151,7 @@ std::optional<LoadError> loadWorldFile(const std::string& file,
 
 Pixels takePixels(const Image& image) {
   if (image.pixels) return std::move(image.pixels);
-  return decoded(image);
+  return decoded(image).pixels;
 }
 
 }  // namespace engine::gl

@@ -15,10 +15,10 @@ namespace engine::gl {
 // What loading one world may take in memory, all told: the document while it
 // is parsed (its text three times over: the text, the parser's buffer and
 // the parsed strings, and each value it holds), its buffers, the geometry as
-// the engine keeps it, and each picture's file, pixels and the decoder's
-// working copy of them, counted once however many textures name it. The
-// loader adds up what the file declares before it allocates any of it, so a
-// world over the budget fails without having taken the memory.
+// the engine keeps it, and each picture's file, pixels (with their mipmaps)
+// and the decoder's working copy of them, counted once however many textures
+// name it. The loader adds up what the file declares before it allocates any of
+// it, so a world over the budget fails without having taken the memory.
 inline constexpr uint64_t kWorldMemoryBudget = uint64_t(512) << 20;
 
 struct LoadError {

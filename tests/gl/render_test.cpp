@@ -132,6 +132,58 @@ TEST_F(RenderTest, CloudsAndRingsBlendWithWhatLiesBehindThem) {
   EXPECT_EQ(seen.alpha(ringX, kCentreY), 255);
 }
 
+// A greyscale map is kept in one channel, and a white layer of alpha as its
+// alpha alone: they draw as the same maps kept in colour do, mipmaps and
+// all (the bodies are seen smaller than their maps).
+TEST_F(RenderTest, MapsKeptInOneChannelDrawAsTheirColourCopies) {
+  std::vector<uint8_t> grey, greyInColour, alpha, nearWhite;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const auto level = uint8_t((x * 37 + y * 11) % 256);
+      grey.push_back(level);
+      greyInColour.insert(greyInColour.end(), {level, level, level, 255});
+      alpha.insert(alpha.end(), {255, 255, 255, level});
+      // Not white, so kept in colour; one step short of it.
+      nearWhite.insert(nearWhite.end(), {254, 254, 254, level});
+    }
+  }
+  test::writePngPixels(folder.bitmaps() / "grey.png", 64, 32, grey, 1);
+  test::writePngPixels(folder.bitmaps() / "grey-rgba.png", 64, 32,
+                       greyInColour);
+  test::writePngPixels(folder.bitmaps() / "layer.png", 64, 32, alpha);
+  test::writePngPixels(folder.bitmaps() / "layer-rgba.png", 64, 32, nearWhite);
+  const auto seenWith = [&](const char* map, const char* layer) {
+    TestWorld world;
+    world.body({.name = "ball", .unlit = true, .texture = map})
+        .body({.name = "planet",
+               .location = {2.5, 0, 0},
+               .color = {1, 0, 0},
+               .unlit = true})
+        .body({.name = "cloud",
+               .location = {2.5, 0, 0},
+               .radius = 1.05,
+               .blend = true,
+               .unlit = true,
+               .texture = layer})
+        .camera("camera", {1.25, -12, 0});
+    show(world, {1.25, -12, 0}, {1.25, 0, 0});
+    return frame();
+  };
+  const Frame inOneChannel = seenWith("grey.png", "layer.png");
+  const Frame inColour = seenWith("grey-rgba.png", "layer-rgba.png");
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const auto a = inOneChannel.at(x, y), b = inColour.at(x, y);
+      for (int c = 0; c < 3; ++c) differing += std::abs(a[c] - b[c]) > 2;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  // Both are drawn, each disc about 26 pixels across: the ball's map and
+  // the layer over red.
+  EXPECT_GT(inOneChannel.drawnWidth(kCentreY), 40);
+}
+
 TEST_F(RenderTest, ZoomNarrowsAndWidensWhatIsSeen) {
   show(litBall(), {0, -6, 0});
   engine.objectRemoveLight(object("ball"));

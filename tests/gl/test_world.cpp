@@ -246,8 +246,9 @@ void writePng(const std::filesystem::path& file, int width, int height,
 }
 
 void writePngPixels(const std::filesystem::path& file, int width, int height,
-                    const std::vector<uint8_t>& rgba) {
-  stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4);
+                    const std::vector<uint8_t>& pixels, int channels) {
+  stbi_write_png(file.c_str(), width, height, channels, pixels.data(),
+                 width * channels);
 }
 
 std::string readText(const std::filesystem::path& file) {

@@ -64,11 +64,12 @@ class TestWorld {
   std::vector<std::pair<std::string, std::array<double, 3>>> cameras_;
 };
 
-// A width x height PNG of one colour, or of the given RGBA pixels.
+// A width x height PNG of one colour, or of the given pixels: RGBA, or as
+// many channels a pixel as `channels` says (1 grey, 2 grey and alpha).
 void writePng(const std::filesystem::path& file, int width, int height,
               Rgba color);
 void writePngPixels(const std::filesystem::path& file, int width, int height,
-                    const std::vector<uint8_t>& rgba);
+                    const std::vector<uint8_t>& pixels, int channels = 4);
 std::string readText(const std::filesystem::path& file);
 
 }  // namespace test

@@ -178,6 +178,58 @@ TEST_F(WorldLoaderTest, APictureNamedManyTimesIsHeldAndDecodedOnce) {
   EXPECT_NE(engine::gl::takePixels(earth), nullptr) << "decoded again";
 }
 
+// What a picture's file holds decides how its pixels are kept: greys in one
+// byte, a white layer as its alpha alone, anything else in colour; the
+// mipmaps follow level 0 in the same block.
+TEST_F(WorldLoaderTest, APictureIsKeptAsWhatItsFileHolds) {
+  using engine::gl::PixelKind;
+  const struct {
+    const char* name;
+    int channels;
+    std::vector<uint8_t> texel;  // the file's, repeated over 4 x 2
+    PixelKind kind;
+    std::vector<uint8_t> kept;  // level 0's first texel
+  } cases[] = {
+      {"greyscale", 1, {90}, PixelKind::kGrey, {90}},
+      {"white with alpha", 4, {255, 255, 255, 70}, PixelKind::kAlpha, {70}},
+      {"white with alpha in two channels",
+       2,
+       {255, 70},
+       PixelKind::kAlpha,
+       {70}},
+      {"grey with alpha", 2, {90, 70}, PixelKind::kColour, {90, 90, 90, 70}},
+      {"grey in colour",
+       4,
+       {90, 90, 90, 255},
+       PixelKind::kColour,
+       {90, 90, 90, 255}},
+      {"colour", 4, {10, 20, 30, 255}, PixelKind::kColour, {10, 20, 30, 255}},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 8; ++i) {
+      pixels.insert(pixels.end(), c.texel.begin(), c.texel.end());
+    }
+    test::writePngPixels(folder.bitmaps() / "map.png", 4, 2, pixels,
+                         c.channels);
+    smallWorld("map.png").write(folder.path());
+    engine::gl::World world;
+    ASSERT_FALSE(engine::gl::loadWorldFile("world.wld", "Bitmaps", world));
+    const engine::gl::Image& map = world.images[0];
+    EXPECT_EQ(map.kind, c.kind) << c.name;
+    const engine::gl::Pixels kept = engine::gl::takePixels(map);
+    ASSERT_NE(kept, nullptr);
+    // Level 0 (4 x 2), level 1 (2 x 1), level 2 (1 x 1): all of one texel.
+    const size_t bytes = c.kept.size();
+    for (size_t texel = 0; texel < 8 + 2 + 1; ++texel) {
+      EXPECT_EQ(std::vector<uint8_t>(kept.get() + texel * bytes,
+                                     kept.get() + (texel + 1) * bytes),
+                c.kept)
+          << c.name << ", texel " << texel;
+    }
+  }
+}
+
 // The program names what it looks up; a world without one of them fails.
 TEST_F(WorldLoaderTest, AWorldWithoutANameTheProgramLooksUpFails) {
   smallWorld().write(folder.path());
