@@ -240,6 +240,22 @@ TEST_F(SceneTest, ACameraSetInsideABodyIsPushedOutAlongTheLineFromItsCentre) {
   EXPECT_NEAR(location().y, 0, 1e-9);
 }
 
+// Two moons passing each other overlap their clearances: a camera caught
+// between them is put outside both, on the rim they share, not pushed out
+// of one into the other.
+TEST_F(SceneTest, ACameraBetweenTwoOverlappingClearancesEndsOutsideBoth) {
+  load(test::TestWorld()
+           .body({.name = "io", .location = {0, 0, 0}, .radius = 2})
+           .body({.name = "europa", .location = {6, 0, 0}, .radius = 2})
+           .camera("camera", {0, 0, 0}),
+       {3, 0.5, 0});
+  engine.cameraSetChaseType(camera, 1);
+  pass(0.1);
+  const Point at = location();
+  EXPECT_GE(std::hypot(at.x, at.y, at.z), 5 - 1e-6);
+  EXPECT_GE(std::hypot(at.x - 6, at.y, at.z), 5 - 1e-6);
+}
+
 TEST_F(SceneTest, TheTrackOffsetMovesTheWholeTrack) {
   chase({0, -100, 0}, {1000, 1000, 1000});
   double offset[] = {0, 0, 30};
