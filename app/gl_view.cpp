@@ -4,9 +4,10 @@
 //   the view's own: the frame is scaled in OpenGL into the window's own
 //   framebuffer and swapped in step with the screen's refresh, and nothing
 //   is read back.
-// - With a software rasteriser the engine draws in an offscreen context
-//   and reads each frame back at its own size into the view's image, which
-//   the view paints scaled to its size. So the window stays an ordinary
+// - With a software rasteriser the engine draws in an offscreen context,
+//   reads each frame back and scales it on the processor into the view's
+//   picture of its own size, which the view paints as it is, only where
+//   nothing covers it. So the window stays an ordinary
 //   raster window: a panel that changes is flushed alone, and nothing
 //   composes the whole window through OpenGL on every update (with a
 //   software rasteriser that composition cost more than the frames), nor
@@ -74,14 +75,31 @@ class RasterView : public QWidget {
   }
   ~RasterView() override { engine::gl::detach(window_); }
 
+  QSize deviceSize() const {
+    return {devicePixels(width(), devicePixelRatioF()),
+            devicePixels(height(), devicePixelRatioF())};
+  }
+
  protected:
+  // The picture is opaque and, but for a frame or two after a resize, of
+  // the view's size: then it is copied, never blended or scaled.
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    if (frame_.isNull()) {
+    if (shown_.isNull()) {
       painter.fillRect(event->rect(), Qt::black);
       return;
     }
-    paintFrame(painter, rect(), frame_);
+    if (shown_.size() != deviceSize()) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(rect(), shown_);
+      return;
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& area : event->region()) {
+      painter.drawImage(area.topLeft(), shown_,
+                        QRectF(area.topLeft() * shown_.devicePixelRatio(),
+                               area.size() * shown_.devicePixelRatio()));
+    }
   }
 
  private:
@@ -93,21 +111,20 @@ class RasterView : public QWidget {
     }
     // The engine draws in frame buffers of its own; this one takes nothing.
     uint32_t framebuffer() const override { return 0; }
-    int width() const override {
-      return devicePixels(view_.width(), view_.devicePixelRatioF());
-    }
-    int height() const override {
-      return devicePixels(view_.height(), view_.devicePixelRatioF());
-    }
+    int width() const override { return view_.deviceSize().width(); }
+    int height() const override { return view_.deviceSize().height(); }
     bool isVisible() const override {
       return view_.isVisible() && !view_.visibleRegion().isEmpty();
     }
-    uint32_t* framePixels(int width, int height) override {
-      QImage& frame = view_.frame_;
-      if (frame.width() != width || frame.height() != height) {
-        frame = QImage(width, height, QImage::Format_RGB32);
+    engine::gl::PixelRoom viewPixels() override {
+      QImage& shown = view_.shown_;
+      const QSize size = view_.deviceSize();
+      if (shown.size() != size) {
+        shown = QImage(size, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(view_.devicePixelRatioF());
       }
-      return reinterpret_cast<uint32_t*>(frame.bits());
+      return {reinterpret_cast<uint32_t*>(shown.bits()), shown.width(),
+              shown.height(), int(shown.bytesPerLine() / 4)};
     }
     // Only what the panels leave uncovered is repainted.
     void present() override { view_.update(view_.visibleRegion()); }
@@ -119,7 +136,7 @@ class RasterView : public QWidget {
   ViewSurface surface_;
   engine::WindowHandle window_;
   std::unique_ptr<ViewContext> context_;
-  QImage frame_;
+  QImage shown_;  // the last frame, scaled to the view
 };
 
 // The native window the frames are swapped into. It takes neither input

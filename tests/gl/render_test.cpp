@@ -488,6 +488,43 @@ TEST_F(RenderTest, ASurfaceThatTakesPixelsGetsTheFrameUnscaledBottomRowFirst) {
   engine::gl::detach(kWindow + 1);
 }
 
+// A surface that takes pictures of its own size as pixels, as the program's
+// view does with a software rasteriser.
+class ViewPixelSurface : public HeadlessSurface {
+ public:
+  using HeadlessSurface::HeadlessSurface;
+  engine::gl::PixelRoom viewPixels() override {
+    pixels.assign(size_t(width()) * height(), 0);
+    return {pixels.data(), width(), height(), width()};
+  }
+  std::vector<uint32_t> pixels;  // 0xffRRGGBB, the top row first
+};
+
+TEST_F(RenderTest, AFrameScaledOnTheProcessorLooksAsOneScaledInOpenGL) {
+  show(litBall(), {0, -4, 0});
+  engine.setResolution(kWidth * 2 / 5, kHeight * 2 / 5, 32);
+  const Frame inOpenGl = frame();
+  ViewPixelSurface view(kWidth, kHeight);
+  engine::gl::attach(kWindow + 1, view);
+  ASSERT_EQ(engine.render(kWindow + 1, camera), 1);
+  engine::gl::detach(kWindow + 1);
+  int worst = 0, lit = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t word = view.pixels[size_t(y) * kWidth + x];
+      ASSERT_EQ(word >> 24, 0xffu);
+      const std::array<int, 3> colour{int(word >> 16 & 0xff),
+                                      int(word >> 8 & 0xff), int(word & 0xff)};
+      for (int c = 0; c < 3; ++c) {
+        worst = std::max(worst, std::abs(colour[c] - inOpenGl.at(x, y)[c]));
+      }
+      lit += inOpenGl.brightness(x, y) > 100;
+    }
+  }
+  EXPECT_GT(lit, 500);  // the ball fills a good part of the frame
+  EXPECT_LE(worst, 2);
+}
+
 TEST_F(RenderTest, TheLastFrameShownReadsBackAtItsOwnSize) {
   EXPECT_TRUE(engine::gl::readShownFrame(surface).pixels.empty());
   show(litBall(), {0, -4, 0});

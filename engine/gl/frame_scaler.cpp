@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The filter is separable: each source row is filtered across once, into
+// four lines kept in turn, and each output row is filtered down from four
+// of them. The limits a result is held within are the lower and the higher
+// of the nearest two texels across, then of those of the nearest two lines.
+// The arithmetic is fixed point, on the colour channels side by side as
+// they lie in memory (so alpha is filtered too, and held at opaque).
+// Filtering down is a plain loop that the compiler vectorises; filtering
+// across, a gather of four texels for each column, uses SSE2's multiply-add
+// where there is SSE2 (on every x86-64).
+#include "engine/gl/frame_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>  // Required for: the multiply-add of four texels
+#endif
+
+namespace engine::gl {
+namespace {
+
+constexpr int kOne = 32768;  // a weight of one
+constexpr int kPad = 2;      // texels copied beyond each end of a row
+constexpr uint32_t kOpaque = 0xff000000u;
+
+// Built for AVX2 as well, chosen when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HOT_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define HOT_LOOP
+#endif
+
+// The high half of a 16 x 16 bit product; one instruction on most
+// processors' vector units.
+inline int16_t productHigh(int16_t a, int16_t b) {
+  return int16_t((int32_t(a) * b) >> 16);
+}
+
+// Catmull-Rom weights of the four texels around a point `t` of the way
+// from the second to the third.
+void catmullRom(double t, double w[4]) {
+  const double t2 = t * t, t3 = t2 * t;
+  w[0] = -0.5 * t3 + t2 - 0.5 * t;
+  w[1] = 1.5 * t3 - 2.5 * t2 + 1.0;
+  w[2] = -1.5 * t3 + 2.0 * t2 + 0.5 * t;
+  w[3] = 0.5 * t3 - 0.5 * t2;
+}
+
+FrameScaler::Axis makeAxis(int from, int to) {
+  FrameScaler::Axis axis;
+  axis.from = from;
+  axis.to = to;
+  axis.first.resize(size_t(to));
+  for (auto& weight : axis.weight) weight.resize(size_t(to));
+  for (int i = 0; i < to; ++i) {
+    // Texel centres sit at half steps, as in OpenGL.
+    const double at = (i + 0.5) * from / to - 0.5;
+    const double below = std::floor(at);
+    double w[4];
+    catmullRom(at - below, w);
+    int fixed[4], sum = 0;
+    for (int k = 0; k < 4; ++k) {
+      fixed[k] = int(std::lround(w[k] * kOne));
+      sum += fixed[k];
+    }
+    fixed[1] += kOne - sum;  // the weights sum to exactly one
+    axis.first[size_t(i)] = int(below) - 1;
+    for (int k = 0; k < 4; ++k) {
+      axis.weight[k][size_t(i)] = int16_t(std::min(fixed[k], kOne - 1));
+    }
+    for (int pair = 0; pair < 2; ++pair) {
+      const auto low = uint16_t(axis.weight[2 * pair][size_t(i)]);
+      const auto high = uint16_t(axis.weight[2 * pair + 1][size_t(i)]);
+      axis.pairs.insert(axis.pairs.end(), 4,
+                        int32_t(low | uint32_t(high) << 16));
+    }
+  }
+  return axis;
+}
+
+// What filtering one row across leaves, four channels a column as they lie
+// in memory: the values in 64ths of a level, and the lower and the higher
+// of the two nearest texels (opaque, so that alpha is held at opaque).
+struct LineOut {
+  int16_t* value;
+  uint32_t* low;
+  uint32_t* high;
+};
+
+#if defined(__SSE2__)
+
+// Four texels' weighted sum per channel in 64ths of a level: the channels
+// paired across neighbouring texels, multiplied and added in one step.
+inline __m128i weightedSum(__m128i four, const FrameScaler::Axis& axis,
+                           size_t j) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i t01 = _mm_unpacklo_epi8(four, zero);
+  const __m128i t23 = _mm_unpackhi_epi8(four, zero);
+  const __m128i p01 = _mm_unpacklo_epi16(t01, _mm_unpackhi_epi64(t01, t01));
+  const __m128i p23 = _mm_unpacklo_epi16(t23, _mm_unpackhi_epi64(t23, t23));
+  const auto* pairs =
+      reinterpret_cast<const __m128i*>(axis.pairs.data() + 8 * j);
+  const __m128i w01 = _mm_loadu_si128(pairs), w23 = _mm_loadu_si128(pairs + 1);
+  const __m128i sum =
+      _mm_add_epi32(_mm_madd_epi16(p01, w01), _mm_madd_epi16(p23, w23));
+  return _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(256)), 9);
+}
+
+inline void storeRange(__m128i four, const LineOut& out, size_t j) {
+  const __m128i second = _mm_srli_si128(four, 4),
+                third = _mm_srli_si128(four, 8);
+  const __m128i opaque = _mm_set1_epi32(int32_t(kOpaque));
+  out.low[j] = uint32_t(
+      _mm_cvtsi128_si32(_mm_or_si128(_mm_min_epu8(second, third), opaque)));
+  out.high[j] = uint32_t(
+      _mm_cvtsi128_si32(_mm_or_si128(_mm_max_epu8(second, third), opaque)));
+}
+
+void filterAcross(const uint32_t* padded, const FrameScaler::Axis& axis,
+                  const LineOut& out) {
+  const auto texelsOf = [&](size_t j) {
+    return _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(padded + axis.first[j] + kPad));
+  };
+  const size_t to = size_t(axis.to);
+  size_t j = 0;
+  for (; j + 1 < to; j += 2) {
+    const __m128i one = texelsOf(j), two = texelsOf(j + 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.value + 4 * j),
+                     _mm_packs_epi32(weightedSum(one, axis, j),
+                                     weightedSum(two, axis, j + 1)));
+    storeRange(one, out, j);
+    storeRange(two, out, j + 1);
+  }
+  if (j < to) {
+    const __m128i one = texelsOf(j);
+    const __m128i sum = weightedSum(one, axis, j);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out.value + 4 * j),
+                     _mm_packs_epi32(sum, sum));
+    storeRange(one, out, j);
+  }
+}
+
+#else
+
+void filterAcross(const uint32_t* padded, const FrameScaler::Axis& axis,
+                  const LineOut& out) {
+  for (size_t j = 0; j < size_t(axis.to); ++j) {
+    const uint32_t* texels = padded + axis.first[j] + kPad;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(texels);
+    for (int c = 0; c < 4; ++c) {
+      int32_t sum = 0;
+      for (int k = 0; k < 4; ++k) sum += bytes[4 * k + c] * axis.weight[k][j];
+      out.value[4 * j + size_t(c)] = int16_t((sum + 256) >> 9);
+    }
+    uint32_t low = kOpaque, high = kOpaque;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t x = texels[1] >> shift & 0xff;
+      const uint32_t y = texels[2] >> shift & 0xff;
+      low |= std::min(x, y) << shift;
+      high |= std::max(x, y) << shift;
+    }
+    out.low[j] = low;
+    out.high[j] = high;
+  }
+}
+
+#endif
+
+// One output row from the four lines around it: channel by channel, as
+// they lie in memory.
+struct Lines {
+  const int16_t* value[4];
+  const uint8_t *low[2], *high[2];  // of the nearest two lines
+  int16_t weight[4];
+};
+
+HOT_LOOP void filterDown(const Lines& l, uint8_t* __restrict out, int n) {
+  const int16_t *a = l.value[0], *b = l.value[1], *c = l.value[2],
+                *d = l.value[3];
+  const uint8_t *low0 = l.low[0], *low1 = l.low[1];
+  const uint8_t *high0 = l.high[0], *high1 = l.high[1];
+  const int16_t w0 = l.weight[0], w1 = l.weight[1], w2 = l.weight[2],
+                w3 = l.weight[3];
+  for (int i = 0; i < n; ++i) {
+    const int16_t sum = int16_t(productHigh(a[i], w0) + productHigh(b[i], w1) +
+                                productHigh(c[i], w2) + productHigh(d[i], w3));
+    // From 32nds of a level, rounded.
+    const int16_t level = int16_t((sum + 16) >> 5);
+    const int16_t low = std::min(low0[i], low1[i]);
+    const int16_t high = std::max(high0[i], high1[i]);
+    out[i] = uint8_t(std::clamp(level, low, high));
+  }
+}
+
+void copyFlipped(const uint32_t* frame, const PixelRoom& view) {
+  for (int y = 0; y < view.height; ++y) {
+    const uint32_t* from = frame + size_t(view.height - 1 - y) * view.width;
+    uint32_t* to = view.pixels + size_t(y) * view.stride;
+    for (int x = 0; x < view.width; ++x) to[x] = from[x] | kOpaque;
+  }
+}
+
+}  // namespace
+
+void FrameScaler::scale(const uint32_t* frame, int width, int height,
+                        const PixelRoom& view) {
+  if (width <= 0 || height <= 0 || view.width <= 0 || view.height <= 0) {
+    return;
+  }
+  if (width == view.width && height == view.height) {
+    copyFlipped(frame, view);
+    return;
+  }
+  prepare(width, height, view);
+  for (int y = 0; y < view.height; ++y) {
+    const size_t at = size_t(y);
+    Lines lines;
+    for (int k = 0; k < 4; ++k) {
+      const Line& line = lineFor(frame, height, down_.first[at] + k);
+      lines.value[k] = line.value.data();
+      if (k == 1 || k == 2) {
+        lines.low[k - 1] = reinterpret_cast<const uint8_t*>(line.low.data());
+        lines.high[k - 1] = reinterpret_cast<const uint8_t*>(line.high.data());
+      }
+      lines.weight[k] = down_.weight[k][at];
+    }
+    filterDown(lines,
+               reinterpret_cast<uint8_t*>(view.pixels + at * view.stride),
+               4 * view.width);
+  }
+}
+
+void FrameScaler::prepare(int width, int height, const PixelRoom& view) {
+  if (across_.from != width || across_.to != view.width) {
+    across_ = makeAxis(width, view.width);
+    padded_.resize(size_t(width + 2 * kPad));
+    for (Line& line : lines_) {
+      line.value.resize(4 * size_t(view.width));
+      line.low.resize(size_t(view.width));
+      line.high.resize(size_t(view.width));
+    }
+  }
+  if (down_.from != height || down_.to != view.height) {
+    down_ = makeAxis(height, view.height);
+  }
+  for (Line& line : lines_) line.row = -1;
+}
+
+// The line of source row `row` (from the top, clamped to the frame), made
+// if it is not among the four kept. Rows are asked for in order, four at a
+// time, so each is made once.
+const FrameScaler::Line& FrameScaler::lineFor(const uint32_t* frame, int height,
+                                              int row) {
+  row = std::clamp(row, 0, height - 1);
+  Line& line = lines_[row % 4];
+  if (line.row == row) return line;
+  const int width = across_.from;
+  const uint32_t* source = frame + size_t(height - 1 - row) * width;
+  std::fill_n(padded_.begin(), kPad, source[0]);
+  std::memcpy(padded_.data() + kPad, source, size_t(width) * sizeof *source);
+  std::fill_n(padded_.begin() + kPad + width, kPad, source[width - 1]);
+  filterAcross(padded_.data(), across_,
+               {line.value.data(), line.low.data(), line.high.data()});
+  line.row = row;
+  return line;
+}
+
+}  // namespace engine::gl

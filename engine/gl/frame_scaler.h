@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Scales a frame read back from OpenGL up to the size of the view that
+// shows it, on the processor, with the same sharp filter as the scaling
+// pass in OpenGL (frame_output.cpp): Catmull-Rom over the 4 x 4 texels
+// around each point, held within the range of the nearest four, so an edge
+// stays as steep as the frame has it and gets no light or dark halo. With
+// a software rasteriser this is far cheaper than any pass in OpenGL.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::gl {
+
+// Where a picture goes: `stride` words from one row to the next, the top
+// row first.
+struct PixelRoom {
+  uint32_t* pixels = nullptr;
+  int width = 0, height = 0, stride = 0;
+};
+
+class FrameScaler {
+ public:
+  // `frame` holds `width` x `height` words 0xAARRGGBB, the bottom row first
+  // (as OpenGL reads it back); `view` gets the picture scaled to its size
+  // in words 0xffRRGGBB. A frame of the view's own size is copied as it is.
+  void scale(const uint32_t* frame, int width, int height,
+             const PixelRoom& view);
+
+  // The taps of each output row or column along one axis: the first of its
+  // four source texels, which may lie up to two beyond either edge, and
+  // their weights in 1/32768ths, summing to one.
+  struct Axis {
+    int from = 0, to = 0;
+    std::vector<int32_t> first;
+    std::vector<int16_t> weight[4];
+    // Per output column, the weights in pairs (0 and 1, then 2 and 3) as
+    // the multiply-add across a row takes them, four times each.
+    std::vector<int32_t> pairs;
+  };
+
+ private:
+  // One source row filtered across, four channels a column as they lie in
+  // memory: the values (64ths of a level) and the lower and the higher of
+  // the two nearest texels.
+  struct Line {
+    int row = -1;
+    std::vector<int16_t> value;
+    std::vector<uint32_t> low, high;
+  };
+
+  void prepare(int width, int height, const PixelRoom& view);
+  const Line& lineFor(const uint32_t* frame, int height, int row);
+
+  Axis across_, down_;
+  std::vector<uint32_t> padded_;
+  Line lines_[4];
+};
+
+}  // namespace engine::gl

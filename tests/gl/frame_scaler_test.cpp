@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The processor's scaling of frames to the view: checked against the
+// filter written out plainly in floating point, and for what it must keep
+// (flat colours, steep edges without a halo, frames of the view's size).
+#include "engine/gl/frame_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using engine::gl::FrameScaler;
+using engine::gl::PixelRoom;
+
+// A frame as OpenGL reads it back: words 0xAARRGGBB, the bottom row first.
+struct Frame {
+  int width, height;
+  std::vector<uint32_t> words;
+  uint32_t fromTop(int x, int y) const {
+    return words[size_t(height - 1 - y) * width + x];
+  }
+};
+
+struct View {
+  int width, height, stride;
+  std::vector<uint32_t> words;
+  View(int w, int h, int s = 0)
+      : width(w), height(h), stride(s ? s : w), words(size_t(stride) * h) {}
+  PixelRoom room() { return {words.data(), width, height, stride}; }
+  uint32_t at(int x, int y) const { return words[size_t(y) * stride + x]; }
+};
+
+int channel(uint32_t word, int c) { return int(word >> (8 * c) & 0xff); }
+
+Frame randomFrame(int width, int height, unsigned seed) {
+  std::mt19937 random(seed);
+  Frame frame{width, height, std::vector<uint32_t>(size_t(width) * height)};
+  for (uint32_t& word : frame.words) word = uint32_t(random()) | 0xff000000u;
+  return frame;
+}
+
+View scaled(const Frame& frame, int width, int height) {
+  View view(width, height);
+  FrameScaler().scale(frame.words.data(), frame.width, frame.height,
+                      view.room());
+  return view;
+}
+
+// Catmull-Rom over the 4 x 4 texels round the point, held within the
+// range of the nearest four, as the scaling pass in OpenGL does it.
+double reference(const Frame& frame, int width, int height, int x, int y,
+                 int c) {
+  const auto weights = [](double t) {
+    const double t2 = t * t, t3 = t2 * t;
+    return std::array{-0.5 * t3 + t2 - 0.5 * t, 1.5 * t3 - 2.5 * t2 + 1,
+                      -1.5 * t3 + 2 * t2 + 0.5 * t, 0.5 * t3 - 0.5 * t2};
+  };
+  const double ax = (x + 0.5) * frame.width / width - 0.5;
+  const double ay = (y + 0.5) * frame.height / height - 0.5;
+  const int fx = int(std::floor(ax)) - 1, fy = int(std::floor(ay)) - 1;
+  const auto wx = weights(ax - std::floor(ax));
+  const auto wy = weights(ay - std::floor(ay));
+  double sum = 0, low = 255, high = 0;
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      const int tx = std::clamp(fx + i, 0, frame.width - 1);
+      const int ty = std::clamp(fy + j, 0, frame.height - 1);
+      const double value = channel(frame.fromTop(tx, ty), c);
+      sum += wx[size_t(i)] * wy[size_t(j)] * value;
+      if ((i == 1 || i == 2) && (j == 1 || j == 2)) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+      }
+    }
+  }
+  return std::clamp(sum, low, high);
+}
+
+TEST(FrameScalerTest, EveryPixelMatchesTheFilterWrittenOutPlainly) {
+  struct Case {
+    int fromWidth, fromHeight, toWidth, toHeight;
+  };
+  const Case cases[] = {
+      {3, 2, 7, 5},            // tiny, odd: every pixel is near an edge
+      {5, 4, 8, 9},            // wider and taller by different ratios
+      {17, 11, 40, 23},        // odd widths: the last column on its own
+      {64, 48, 101, 77},       // mostly inside, far from the edges
+      {775, 620, 1280, 1024},  // the default frame in a 1280 x 1024 window
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << test.fromWidth << "x" << test.fromHeight << " to "
+                 << test.toWidth << "x" << test.toHeight);
+    const Frame frame = randomFrame(test.fromWidth, test.fromHeight, 7);
+    const View view = scaled(frame, test.toWidth, test.toHeight);
+    int worst = 0;
+    for (int y = 0; y < view.height; ++y) {
+      for (int x = 0; x < view.width; ++x) {
+        const uint32_t word = view.at(x, y);
+        ASSERT_EQ(word >> 24, 0xffu) << "at " << x << "," << y;
+        for (int c = 0; c < 3; ++c) {
+          const double expected =
+              reference(frame, view.width, view.height, x, y, c);
+          const int off = int(std::abs(channel(word, c) - expected) + 0.5);
+          worst = std::max(worst, off);
+          ASSERT_LE(off, 1) << "at " << x << "," << y << " channel " << c;
+        }
+      }
+    }
+    EXPECT_LE(worst, 1);
+  }
+}
+
+TEST(FrameScalerTest, FlatColoursStayExact) {
+  Frame frame{9, 7, std::vector<uint32_t>(63)};
+  // Left of column 4 one colour, from it another: far from that edge both
+  // must come out exactly, whatever the weights round to.
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      frame.words[size_t(y) * 9 + x] = x < 4 ? 0xff10e0a0u : 0xff00ff01u;
+    }
+  }
+  const View view = scaled(frame, 23, 17);
+  for (int y = 0; y < view.height; ++y) {
+    for (int x = 0; x < view.width; ++x) {
+      const double source = (x + 0.5) * 9 / 23 - 0.5;
+      if (source < 1.9) {
+        EXPECT_EQ(view.at(x, y), 0xff10e0a0u) << x << "," << y;
+      } else if (source > 5.1) {
+        EXPECT_EQ(view.at(x, y), 0xff00ff01u) << x << "," << y;
+      }
+    }
+  }
+}
+
+// A grey step from 60 to 200 doubled in size: the filter brings it across
+// in two pixels as steeply as Catmull-Rom does (bilinear: 95 and 165), and
+// never goes below the dark side or above the bright one (unclamped
+// Catmull-Rom would dip to about 50 and rise to about 210).
+TEST(FrameScalerTest, AStepStaysSteepWithNoHalo) {
+  Frame frame{8, 2, std::vector<uint32_t>(16)};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const uint32_t grey = x < 4 ? 60 : 200;
+      frame.words[size_t(y) * 8 + x] =
+          0xff000000u | grey << 16 | grey << 8 | grey;
+    }
+  }
+  const View view = scaled(frame, 16, 4);
+  for (int y = 0; y < 4; ++y) {
+    std::vector<int> row;
+    for (int x = 0; x < 16; ++x) row.push_back(channel(view.at(x, y), 1));
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(row[size_t(x)], 60) << x;
+    for (int x = 9; x < 16; ++x) EXPECT_EQ(row[size_t(x)], 200) << x;
+    // Catmull-Rom at a quarter and three quarters: 60 + 140 * 0.203 and
+    // 60 + 140 * 0.797.
+    EXPECT_NEAR(row[7], 88, 1);
+    EXPECT_NEAR(row[8], 172, 1);
+  }
+}
+
+TEST(FrameScalerTest, AFrameOfTheViewsSizeIsCopiedUnchangedTopRowFirst) {
+  const Frame frame = randomFrame(31, 17, 3);
+  View view(31, 17, 40);
+  std::fill(view.words.begin(), view.words.end(), 0x12345678u);
+  FrameScaler().scale(frame.words.data(), 31, 17, view.room());
+  for (int y = 0; y < 17; ++y) {
+    for (int x = 0; x < 31; ++x) ASSERT_EQ(view.at(x, y), frame.fromTop(x, y));
+    // Beyond the width, within the stride: not the view's, left alone.
+    for (int x = 31; x < 40; ++x) ASSERT_EQ(view.at(x, y), 0x12345678u);
+  }
+}
+
+TEST(FrameScalerTest, OneScalerFollowsChangesOfSize) {
+  FrameScaler scaler;
+  for (const auto& [from, to] :
+       {std::pair{std::array{20, 10}, std::array{33, 21}},
+        std::pair{std::array{13, 9}, std::array{33, 21}},
+        std::pair{std::array{13, 9}, std::array{40, 15}}}) {
+    const Frame frame = randomFrame(from[0], from[1], 11);
+    View view(to[0], to[1]);
+    scaler.scale(frame.words.data(), from[0], from[1], view.room());
+    const View fresh = scaled(frame, to[0], to[1]);
+    EXPECT_EQ(view.words, fresh.words)
+        << from[0] << "x" << from[1] << " to " << to[0] << "x" << to[1];
+  }
+}
+
+}  // namespace
