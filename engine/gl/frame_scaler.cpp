@@ -187,8 +187,9 @@ HOT_LOOP void filterDown(const Lines& l, uint8_t* __restrict out, int n) {
   for (int i = 0; i < n; ++i) {
     const int16_t sum = int16_t(productHigh(a[i], w0) + productHigh(b[i], w1) +
                                 productHigh(c[i], w2) + productHigh(d[i], w3));
-    // From 32nds of a level, rounded.
-    const int16_t level = int16_t((sum + 16) >> 5);
+    // From 32nds of a level, rounded, in 16 bits (no overflow: the sum is
+    // within 32 x 300).
+    const int16_t level = int16_t(int16_t(sum + 16) >> 5);
     const int16_t low = std::min(low0[i], low1[i]);
     const int16_t high = std::max(high0[i], high1[i]);
     out[i] = uint8_t(std::clamp(level, low, high));
