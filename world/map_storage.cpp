@@ -131,6 +131,10 @@ StoredMap asStored(const QImage& map) {
   return {map};
 }
 
+bool ofOneHue(const StoredMap& map) {
+  return map.image.format() == QImage::Format_Grayscale8;
+}
+
 QImage asDrawn(const StoredMap& stored) {
   QImage drawn = stored.image.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < drawn.height(); ++y) {

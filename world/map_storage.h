@@ -32,6 +32,9 @@ inline constexpr double kGreyRareSteps = 8.0;
 
 StoredMap asStored(const QImage& map);
 
+// Whether `map` is kept as greys of one hue.
+bool ofOneHue(const StoredMap& map);
+
 // The map as a material draws it: the stored pixels times the tint, in
 // linear light; for the tests.
 QImage asDrawn(const StoredMap& stored);

@@ -2,6 +2,7 @@
 #include "world/world_file.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "world/gltf_builder.h"
@@ -124,10 +125,23 @@ class WorldBuilder {
     return std::string(b.node) == "tellus" ? form_.tellusLimit : form_.mapLimit;
   }
 
+  // A map of one hue may be larger than one in colour (form_.greyLimit):
+  // `map` is made within the colour limit, and made again larger if it is of
+  // one hue.
+  StoredMap stored(const QImage& made,
+                   const std::function<QImage(QSize)>& make) {
+    StoredMap map = asStored(made);
+    if (!ofOneHue(map) || made.width() >= form_.greyLimit.width()) return map;
+    StoredMap larger = asStored(make(form_.greyLimit));
+    return ofOneHue(larger) ? larger : map;
+  }
+
   void addBody(const Body& b) {
-    Json material = surfaceMaterial(
-        b.node,
-        texture(b.bitmap, maps_.surface(b, limitOf(b)), Wrap::kRepeatAround));
+    const StoredMap map =
+        stored(maps_.surface(b, limitOf(b)),
+               [&](QSize limit) { return maps_.surface(b, limit); });
+    Json material =
+        surfaceMaterial(b.node, texture(b.bitmap, map, Wrap::kRepeatAround));
     if (!b.centre) material = unlit(std::move(material));
     if (std::string(b.node) == "tellus") addCityLights(material);
     const int surface = gltf_.addMaterial(material);
@@ -146,9 +160,11 @@ class WorldBuilder {
 
   // The lights of Tellus's cities, shown on its night side only.
   void addCityLights(Json& material) {
-    const auto lights = maps_.tellusNight(form_.nightLightsLimit);
-    if (!lights) return;
-    const MapRef map = texture("tellus-night", *lights, Wrap::kRepeatAround);
+    const auto made = maps_.tellusNight(form_.nightLightsLimit);
+    if (!made) return;
+    const StoredMap lights =
+        stored(*made, [&](QSize limit) { return *maps_.tellusNight(limit); });
+    const MapRef map = texture("tellus-night", lights, Wrap::kRepeatAround);
     material["emissiveTexture"] = textureRef(map.texture);
     material["emissiveFactor"] = {map.tint[0], map.tint[1], map.tint[2]};
   }

@@ -14,8 +14,11 @@ namespace world {
 struct WorldForm {
   const char* file;          // the world's file name in the runtime folder
   const char* bitmapSuffix;  // added to the name of each of its maps
-  QSize mapLimit;            // no map is larger, but Tellus's
+  QSize mapLimit;            // no map in colour is larger, but Tellus's
   QSize tellusLimit;         // Tellus's map
+  // A map of one hue (see map_storage.h) is kept in a byte a pixel where
+  // colour takes four: it may be this large, as many bytes as Tellus's map.
+  QSize greyLimit;
   // The city lights glow faintly on the night side; half the size of the
   // day map shows them as well.
   QSize nightLightsLimit;
@@ -24,15 +27,25 @@ struct WorldForm {
 };
 
 // The maps' pixels are what a software rasteriser holds in memory, four bytes
-// each: the detailed sky's faces, about as many pixels across as a face of it
-// takes on the screen at 800 x 600, come to 14 MB. A body framed by the
-// camera shows about as many pixels across its disc as a 1024 x 512 map has
-// around half its equator; each 2048 x 1024 map costs 8 MB, and the
-// program's memory allows one: Tellus's.
+// each in colour, one for a grey map or a layer of alpha, and a third more
+// for the mipmaps: the detailed sky's faces, about as many pixels across as
+// a face of it takes on the screen at 800 x 600, come to 18 MB. A body
+// framed by the camera shows about as many pixels across its disc as a
+// 1024 x 512 map has around half its equator; each 2048 x 1024 map in colour
+// costs 11 MB, and the program's memory allows one: Tellus's. The Moon's,
+// of one hue, is kept at 2048 x 1024 in 2.7 MB; at 4096 x 2048 (its
+// source's size) it would take 11 MB, more than is left.
 inline constexpr WorldForm kDetailedWorld{
-    "Heliovex.wld", "", {1024, 512}, {2048, 1024}, {1024, 512}, 128, 768};
+    "Heliovex.wld", "",          {1024, 512}, {2048, 1024},
+    {2048, 1024},   {1024, 512}, 128,         768};
 inline constexpr WorldForm kSmallWorld{
-    "Heliovexsmall.wld", "-small", {512, 256}, {512, 256}, {512, 256}, 32, 256};
+    "Heliovexsmall.wld", "-small",   {512, 256}, {512, 256},
+    {512, 256},          {512, 256}, 32,         256};
+
+// What the detailed world's maps may take in a software renderer, mipmaps
+// and all (54.6 MB now): with what the program takes besides (about 142 MB
+// on llvmpipe), its resident memory stays under 200 MB.
+inline constexpr double kDetailedMapMegabytes = 56;
 
 // How far the companions stand out from their planet.
 inline constexpr double kTellusCloudLift = 1.012;

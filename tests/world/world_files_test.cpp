@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "tests/world/world_test_support.h"
+#include "world/world_file.h"
 
 namespace {
 
@@ -100,20 +101,52 @@ TEST_P(WorldFileTest, TellusHasAnAtmosphereAndCityLightsOnItsNightSide) {
   EXPECT_FALSE(worldtest::mapOf(world, node("tellus"), true).empty());
 }
 
+// What the engine keeps of a map: one byte a pixel for greys or a white
+// layer of alpha, four for colour.
+int bytesPerPixel(const QImage& map) {
+  if (map.format() == QImage::Format_Grayscale8) return 1;
+  const QImage pixels = map.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < pixels.height(); ++y) {
+    for (int x = 0; x < pixels.width(); ++x) {
+      if ((pixels.pixel(x, y) & 0xffffff) != 0xffffff) return 4;
+    }
+  }
+  return 1;
+}
+
+// The map's bytes with its mipmaps, each level half the side of the last.
+double chainBytes(QSize size, int bytesPerPixel) {
+  double bytes = 0;
+  for (int w = size.width(), h = size.height();;
+       w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+    bytes += double(w) * h * bytesPerPixel;
+    if (w == 1 && h == 1) return bytes;
+  }
+}
+
 TEST_P(WorldFileTest, EveryMapIsAFileOfTheBitmapFolderWithinTheWorldsSize) {
   const bool detailed = std::string(GetParam()) == "Heliovex.wld";
-  const QSize limit = detailed ? QSize(2048, 1024) : QSize(512, 256);
+  const world::WorldForm& form =
+      detailed ? world::kDetailedWorld : world::kSmallWorld;
   ASSERT_FALSE(world["images"].empty());
+  double megabytes = 0;
   for (const Json& image : world["images"]) {
     const std::string uri = image["uri"];
     SCOPED_TRACE(uri);
     EXPECT_EQ(uri.find('/'), std::string::npos) << "a bare file name";
-    QImageReader reader(
+    const QImage map(
         QString::fromStdString((kRuntimeFolder / "Bitmaps" / uri).string()));
-    const QSize size = reader.size();
-    ASSERT_TRUE(size.isValid()) << reader.errorString().toStdString();
-    EXPECT_LE(size.width(), limit.width());
-    EXPECT_LE(size.height(), limit.height());
+    ASSERT_FALSE(map.isNull());
+    const int bytes = bytesPerPixel(map);
+    // Greys and layers may be as large as the grey limit, colour as
+    // Tellus's.
+    const QSize limit = bytes == 1 ? form.greyLimit : form.tellusLimit;
+    EXPECT_LE(map.width(), limit.width());
+    EXPECT_LE(map.height(), limit.height());
+    megabytes += chainBytes(map.size(), bytes) / (1 << 20);
+  }
+  if (detailed) {
+    EXPECT_LE(megabytes, world::kDetailedMapMegabytes);
   }
 }
 
