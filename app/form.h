@@ -281,6 +281,7 @@ class TForm1 : public QWidget {
   bool saveSettings();
   // Start-up (app/lifecycle.cpp).
   bool startEngine();
+  void prepareFirstFrame();
   void schedulePaintHandler();
   void onApplicationStateChanged(Qt::ApplicationState state);
 
@@ -289,6 +290,7 @@ class TForm1 : public QWidget {
   RandomSource random_;
   bool paintHandlerQueued_ = false;
   bool inPaintHandler_ = false;  // FormPaint is running (maybe in a box)
+  bool framePrepared_ = false;   // the engine has drawn a first frame ahead
   bool terminating_ = false;     // a failed world load ends the program
   int guardDepth_ = 0;           // handlers running inside runGuarded
   // The next activation of the window comes from outside the program (its

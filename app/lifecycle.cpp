@@ -80,16 +80,32 @@ void TForm1::FormPaint() {
     if (!startEngine()) return;
   }
   if (!EngineReady || !Button4->isEnabled()) ResetModel();
+  if (EngineReady && !framePrepared_) prepareFirstFrame();
+}
+
+// The frame timer's first tick comes a full interval after the engine
+// start; the engine uploads the world and builds its shaders meanwhile,
+// once the panels have been repainted.
+void TForm1::prepareFirstFrame() {
+  framePrepared_ = true;
+  if (!services_.headStart.prepareFrame) return;
+  QTimer::singleShot(0, this, [this] {
+    runGuarded([this] { services_.headStart.prepareFrame(CameraHandle); });
+  });
 }
 
 // The engine start; false when it ended early at one of its failures.
 bool TForm1::startEngine() {
+  const char* world =
+      detailedWorldChosen(IniMemo) ? "Heliovex.wld" : "Heliovexsmall.wld";
+  // The world loads while the card is checked and its box is open.
+  if (services_.headStart.loadWorld) {
+    services_.headStart.loadWorld(world, "Bitmaps");
+  }
   const bool cardPresent = STATE_3D_card_check_hardware_support() != 0;
   if (!cardPresent) showPlainBox("No 3D-card hardware found");
   FirstPaintPending = 0;
 
-  const char* world =
-      detailedWorldChosen(IniMemo) ? "Heliovex.wld" : "Heliovexsmall.wld";
   const app::LoadReport loadReport;
   if (STATE_engine_load_world(world, "", "Bitmaps", 0) != 0) {
     loadReport.printFailure(world, stderr);

@@ -62,6 +62,13 @@ int main(int argc, char** argv) {
                                 : app::frameImage(frame.width, frame.height,
                                                   frame.pixels.data());
   };
+  services.headStart.loadWorld = [&engine](const char* file,
+                                           const char* folder) {
+    engine.preloadWorld(file, folder);
+  };
+  services.headStart.prepareFrame = [&engine](int32_t camera) {
+    engine.prepareFrame(kViewWindow, camera);
+  };
   TForm1 window(std::move(services));
   window.showFullScreenWindow();
   window.activateWindow();

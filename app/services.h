@@ -61,6 +61,15 @@ using Picker = std::function<int32_t(int32_t camera, double x, double y)>;
 // frame's own size; a null image when nothing can be drawn.
 using ViewPicture = std::function<QImage(int32_t camera)>;
 
+// Work the engine can do ahead of the engine start's own calls, out of
+// sight, so the first frame shows sooner. Empty: nothing is done ahead.
+struct HeadStart {
+  // Starts loading the world that the engine start will load.
+  std::function<void(const char* file, const char* bitmapFolder)> loadWorld;
+  // Draws `camera`'s first frame unshown, once the engine has started.
+  std::function<void(int32_t camera)> prepareFrame;
+};
+
 struct Services {
   // Installed for the window's life when given; otherwise the caller
   // installs one.
@@ -78,6 +87,7 @@ struct Services {
   Picker pick;
   // Empty: pictures of the view are taken from its widget.
   ViewPicture viewPicture;
+  HeadStart headStart;
 };
 
 // The defaults: the system clock, generator, Qt message boxes, a detached

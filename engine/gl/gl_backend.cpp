@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -80,8 +81,19 @@ bool currentContextIsHardware() {
   return !driver.empty() && !isSoftwareRasteriser(driver);
 }
 
+// A world loaded in the background, and what it was asked for.
+struct Preload {
+  struct Loaded {
+    World world;
+    std::optional<LoadError> error;
+  };
+  std::string file, folder;
+  std::future<Loaded> loaded;
+};
+
 struct GlBackend::State {
   Clock clock;
+  std::optional<Preload> preload;
   std::optional<double> lastRender;
   World world;
   Scene scene;
@@ -119,6 +131,19 @@ struct GlBackend::State {
       renderer.abandon();
     }
     context = target;
+  }
+
+  // The world loaded ahead if it is this one; otherwise loaded now.
+  std::optional<LoadError> load(const std::string& file,
+                                const std::string& folder) {
+    std::optional<Preload> ahead = std::move(preload);
+    preload.reset();
+    if (ahead && ahead->file == file && ahead->folder == folder) {
+      Preload::Loaded loaded = ahead->loaded.get();
+      world = std::move(loaded.world);
+      return loaded.error;
+    }
+    return loadWorldFile(file, folder, world);
   }
 
   // The driver's name, from the program's own view when it has one, else
@@ -162,8 +187,7 @@ int32_t GlBackend::loadWorld(const char* file, const char*,
     appendErrorLog("(no name)", "file", "no world file was named");
     return 1;
   }
-  const auto error =
-      loadWorldFile(name, bitmapFolder ? bitmapFolder : "", s.world);
+  const auto error = s.load(name, bitmapFolder ? bitmapFolder : "");
   if (error) {
     appendErrorLog(name, error->element, error->reason);
     return 1;
@@ -178,6 +202,17 @@ int32_t GlBackend::loadWorld(const char* file, const char*,
     return 1;
   }
   return 0;
+}
+
+void GlBackend::preloadWorld(const char* file, const char* bitmapFolder) {
+  Preload ahead{file ? file : "", bitmapFolder ? bitmapFolder : "", {}};
+  ahead.loaded = std::async(
+      std::launch::async, [file = ahead.file, folder = ahead.folder] {
+        Preload::Loaded loaded;
+        loaded.error = loadWorldFile(file, folder, loaded.world);
+        return loaded;
+      });
+  state_->preload = std::move(ahead);
 }
 
 void GlBackend::requireNames(RequiredNames names) {
@@ -445,6 +480,12 @@ int32_t GlBackend::objectAt(WindowHandle window, int32_t camera, double x,
   const double aspect =
       double(target.surface->width()) / target.surface->height();
   return pickObject(s.scene, camera - 1, aspect, x, y) + 1;
+}
+
+void GlBackend::prepareFrame(WindowHandle window, int32_t camera) {
+  if (!state_->loaded) return;
+  state_->scene.updatePlacements();
+  picture(window, camera);
 }
 
 GlBackend::Picture GlBackend::picture(WindowHandle window, int32_t camera) {

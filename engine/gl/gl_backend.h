@@ -139,10 +139,19 @@ class GlBackend : public Backend {
   int32_t trackCreate(const char* name, int32_t flags, double* pointsXyz,
                       int32_t pointCount) override;
 
-  // Beyond the program's engine calls: the handle of the object that the
-  // surface attached under `window` shows at (x, y), in fractions of its
-  // width and height from the top left, as `camera` sees the scene; 0 for
-  // none (see picking.h).
+  // Beyond the program's engine calls, work done ahead to shorten the
+  // start. preloadWorld starts loading a world in the background; a later
+  // loadWorld of the same file and folder takes the result (and reports
+  // its failure then, as its own), any other load lets it go.
+  void preloadWorld(const char* file, const char* bitmapFolder);
+  // Draws the frame `camera` sees once into the surface attached under
+  // `window` without showing it, so that the first frame shown needs no
+  // texture upload or shader build; nothing moves.
+  void prepareFrame(WindowHandle window, int32_t camera);
+
+  // The handle of the object that the surface attached under `window`
+  // shows at (x, y), in fractions of its width and height from the top
+  // left, as `camera` sees the scene; 0 for none (see picking.h).
   int32_t objectAt(WindowHandle window, int32_t camera, double x, double y);
 
   // The frame `camera` sees now, drawn afresh in the context of the surface

@@ -299,6 +299,46 @@ TEST_F(FormTest, AWorldThatFailsToLoadEndsTheProgramAndNothingElseRuns) {
   EXPECT_TRUE(launcher->launches.empty());
 }
 
+// The world starts loading before anything else of the engine start, and
+// the first frame is drawn ahead once the start is through, after the
+// paint handler; neither when the world fails to load.
+TEST_F(FormTest, TheEngineGetsAHeadStartOnTheWorldAndTheFirstFrame) {
+  for (const bool loads : {true, false}) {
+    SCOPED_TRACE(loads);
+    engine.answer("STATE_engine_load_world", loads ? 0 : 1);
+    std::vector<std::string> ahead;
+    size_t callsBeforeLoad = 99;
+    std::vector<std::string> callsBeforeFrame;
+    headStart.loadWorld = [&](const char* file, const char* folder) {
+      ahead.push_back(std::string(file) + " " + folder);
+      callsBeforeLoad = engine.log().size();
+    };
+    headStart.prepareFrame = [&](int32_t camera) {
+      ahead.push_back("frame " + std::to_string(camera));
+      callsBeforeFrame = engine.log();
+    };
+    writeSettings(
+        "0\r\n1\r\n0\r\n0\r\n1\r\n1\r\n0\r\n1000\r\n75\r\n90\r\n0\r\n"
+        "20\r\n1\r\n");
+    engine.clearLog();
+    TForm1& window = makeForm();
+    window.FormPaint();
+    EXPECT_EQ(ahead, std::vector<std::string>{"Heliovex.wld Bitmaps"});
+    EXPECT_EQ(callsBeforeLoad, 0u);
+    QCoreApplication::processEvents();
+    window.FormPaint();
+    QCoreApplication::processEvents();
+    if (!loads) {
+      EXPECT_EQ(ahead.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(ahead.size(), 2u);
+    EXPECT_EQ(ahead[1], "frame " + std::to_string(window.CameraHandle));
+    EXPECT_NE(window.CameraHandle, 0);
+    EXPECT_EQ(callsBeforeFrame, engine.log());  // the start and the reset
+  }
+}
+
 TEST_F(FormTest, APaintDuringTheHardwareBoxDoesNotStartTheEngineAgain) {
   engine.answer("STATE_3D_card_check_hardware_support", 0);
   TForm1& window = makeForm();

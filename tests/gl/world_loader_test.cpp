@@ -94,6 +94,23 @@ TEST_F(WorldLoaderTest, GivesHandlesByNameInAnyCase) {
   EXPECT_EQ(z, 0);
 }
 
+// A world loaded ahead is the one the load of its file takes; a failure
+// ahead is reported only by the load that asks for that file.
+TEST_F(WorldLoaderTest, AWorldLoadedAheadIsTakenByTheLoadOfThatFileOnly) {
+  smallWorld().write(folder.path());
+  engine.preloadWorld("world.wld", "Bitmaps");
+  ASSERT_EQ(load(), 0) << errorLog();
+  EXPECT_NE(engine.objectGetObjectUsingName("TellusCloud"), 0);
+
+  engine.preloadWorld("missing.wld", "Bitmaps");
+  ASSERT_EQ(load(), 0);  // another world: the one loaded ahead goes
+  EXPECT_FALSE(fs::exists("error.log"));
+  engine.preloadWorld("missing.wld", "Bitmaps");
+  EXPECT_NE(load("missing.wld"), 0);
+  EXPECT_EQ(engine.isEngineEmpty(), 1);
+  EXPECT_NE(errorLog().find("missing.wld"), std::string::npos) << errorLog();
+}
+
 TEST_F(WorldLoaderTest, ReadsABufferEmbeddedInTheFile) {
   smallWorld().write(folder.path(), "world.wld", [](json& gltf) {
     gltf["buffers"][0]["uri"] = "data:application/octet-stream;base64," +

@@ -18,6 +18,7 @@ TForm1& FormTest::makeForm() {
   services.launcher = launcher;
   services.terminate = [this](int code) { exitCodes.push_back(code); };
   services.pick = pick;
+  services.headStart = headStart;
   form.reset();  // one window at a time, as in the program
   form = std::make_unique<TForm1>(std::move(services));
   return *form;

@@ -57,6 +57,7 @@ class FormTest : public ::testing::Test {
   std::shared_ptr<FakeLauncher> launcher = std::make_shared<FakeLauncher>();
   std::vector<int> exitCodes;  // each request to end the program
   app::Picker pick;            // what a click on the view finds
+  app::HeadStart headStart;    // the engine's work ahead, if a test sees it
   std::unique_ptr<TForm1> form;
 
  private:
