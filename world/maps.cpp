@@ -321,13 +321,21 @@ std::vector<QImage> MapMaker::skyFaces(int side) {
 }
 
 // The corona round the Sun's disc, which fills the inner quarter: brightest
-// at the limb, fading smoothly outwards, dithered so that its gentle slope
-// shows no steps.
+// at the limb, fading smoothly outwards. It is added to what lies behind,
+// so the map holds its light ready multiplied by its strength, in sRGB as
+// the colour channels are read: faint light keeps fine steps there, where
+// a strength in the alpha channel would step by a visible amount.
 QImage MapMaker::sunGlow() {
   constexpr int kSize = 256;
   constexpr double kDisc = 0.25;
+  constexpr double kTint[] = {1.0, 0.855, 0.679};  // linear light
+  const auto encoded = [](double linear) {
+    return channel(255 * (linear <= 0.0031308
+                              ? linear * 12.92
+                              : 1.055 * std::pow(linear, 1 / 2.4) - 0.055));
+  };
   QImage glow(kSize, kSize, QImage::Format_ARGB32);
-  forEachPixel(glow, [](int column, int row, QRgb) {
+  forEachPixel(glow, [&](int column, int row, QRgb) {
     const double dx = (column + 0.5) / kSize * 2 - 1;
     const double dy = (row + 0.5) / kSize * 2 - 1;
     const double r = std::sqrt(dx * dx + dy * dy);
@@ -336,10 +344,8 @@ QImage MapMaker::sunGlow() {
     const double corona = r < kDisc ? 0.6
                                     : 0.6 * std::exp(-9 * beyond) * fade +
                                           0.12 * std::exp(-3 * beyond) * fade;
-    const double dither =
-        double(uint32_t(column * 73856093u ^ row * 19349663u) % 1024) / 1024 -
-        0.5;
-    return qRgba(255, 238, 215, channel(255 * corona + dither));
+    return qRgba(encoded(kTint[0] * corona), encoded(kTint[1] * corona),
+                 encoded(kTint[2] * corona), 255);
   });
   return glow;
 }

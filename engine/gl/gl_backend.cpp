@@ -219,6 +219,10 @@ void GlBackend::requireNames(RequiredNames names) {
   state_->required = std::move(names);
 }
 
+void GlBackend::useGeneralPrograms(bool on) {
+  state_->settings.generalPrograms = on;
+}
+
 std::optional<std::string> GlBackend::missingRequiredName() {
   const RequiredNames& required = state_->required;
   for (const std::string& name : required.objects) {

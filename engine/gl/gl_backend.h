@@ -94,6 +94,9 @@ class GlBackend : public Backend {
   GlBackend& operator=(const GlBackend&) = delete;
 
   void requireNames(RequiredNames names);
+  // Draws every surface with the general variant of its program (see
+  // FrameSettings::generalPrograms).
+  void useGeneralPrograms(bool on);
 
   int32_t loadWorld(const char* file, const char* unused,
                     const char* bitmapFolder, int32_t flags) override;

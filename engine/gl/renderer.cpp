@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include "engine/gl/shader_build.h"
 
@@ -45,8 +46,8 @@ constexpr const char* kUniformNames[] = {
     "alphaCutoff",   "ringShape",   "splitPlane",      "keepHalf",
     "sphere",        "reach",       "pixelsPerTan",    "zeroToOneDepth",
     "viewToSphere",  "mapNorth",    "mapZero",         "mapEast",
-    "mapStartU",     "lit",         "selfLit",         "atmosphere",
-    "haloHeight"};
+    "mapStartU",     "lit",         "selfLit",         "opaque",
+    "atmosphere",    "haloHeight"};
 
 // Texture units: the surface, its night lights, and the ring whose shadow
 // falls on it.
@@ -199,44 +200,26 @@ int frameSide(int side, double scale) {
 
 }  // namespace
 
-bool Renderer::ensurePrograms() {
-  if (programs_[kSphereCast].name) return true;
-  if (programFailed_) return false;
-  programFailed_ = true;
-  const GlShader meshVertex(
-      compile(GL_VERTEX_SHADER, {kShaderVersion, kMeshVertexShader}));
-  const GlShader sphereVertex(
-      compile(GL_VERTEX_SHADER, {kShaderVersion, kSphereVertexShader}));
-  const GlShader fragments[kProgramKinds] = {
-      GlShader(compile(GL_FRAGMENT_SHADER,
-                       {kShaderVersion, kLightingShader, kMeshFragmentShader})),
-      GlShader(
-          compile(GL_FRAGMENT_SHADER, {kShaderVersion, "#define LIT\n",
-                                       kLightingShader, kMeshFragmentShader})),
-      GlShader(compile(GL_FRAGMENT_SHADER, {kShaderVersion, kLightingShader,
-                                            kSphereFragmentShader}))};
-  for (int kind = 0; kind < kProgramKinds; ++kind) {
-    Program& program = programs_[kind];
-    if (meshVertex && sphereVertex && fragments[kind]) {
-      const GlShader& vertex = kind == kSphereCast ? sphereVertex : meshVertex;
-      program.name.reset(link(vertex.get(), fragments[kind].get()));
-    }
-    if (!program.name) {
-      programs_ = {};
-      return false;
-    }
-    for (int u = 0; u < kUniformCount; ++u) {
-      program.at[u] =
-          glGetUniformLocation(program.name.get(), kUniformNames[u]);
-    }
-    glUseProgram(program.name.get());
-    glUniform1i(program.at[kBaseTexture], kBaseUnit);
-    glUniform1i(program.at[kEmissiveTexture], kEmissiveUnit);
-    glUniform1i(program.at[kRingTexture], kRingUnit);
+// The features of lighting: lights, the night side's own lights (an
+// emissive map), the shadow of a ring.
+uint32_t Renderer::litFeatures(const Material& material,
+                               const Lighting& lighting) {
+  if (lighting.lights == 0) return 0;
+  uint32_t features = feature::kLit;
+  if (material.emissiveTexture >= 0 && material.emissive != glm::vec3(0.0f)) {
+    features |= feature::kNightLights;
   }
-  programFailed_ = false;
+  if (lighting.ring >= 0) features |= feature::kRingShadows;
+  return features;
+}
+
+// What every frame of this context uses besides the programs.
+bool Renderer::ensureContextObjects() {
+  if (contextReady_) return true;
   reversedDepth_ =
       epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+  copiesImages_ =
+      epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
   maxAnisotropy_ = 1;
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
@@ -248,7 +231,45 @@ bool Renderer::ensurePrograms() {
   GLuint empty = 0;
   glGenVertexArrays(1, &empty);
   emptyArray_.reset(empty);
+  contextReady_ = true;
   return true;
+}
+
+// The variant of the mesh or sphere program with these features, built the
+// first time a surface needs it; without a name if it cannot be built.
+const Renderer::Program& Renderer::build(uint32_t features) {
+  for (const Variant& variant : variants_) {
+    if (variant.features == features) return variant.program;
+  }
+  std::string defines;
+  for (size_t bit = 0; bit < std::size(kFeatureDefines); ++bit) {
+    if (features & (1u << bit)) {
+      defines += std::string("#define ") + kFeatureDefines[bit] + "\n";
+    }
+  }
+  const bool sphere = features & feature::kSphere;
+  const GlShader vertex(compile(
+      GL_VERTEX_SHADER, {kShaderVersion, defines.c_str(),
+                         sphere ? kSphereVertexShader : kMeshVertexShader}));
+  const GlShader fragment(
+      compile(GL_FRAGMENT_SHADER,
+              {kShaderVersion, defines.c_str(), kLightingShader, kDitherShader,
+               sphere ? kSphereFragmentShader : kMeshFragmentShader}));
+  Variant& variant = variants_.emplace_back(Variant{features, {}});
+  Program& program = variant.program;
+  if (vertex && fragment) {
+    program.name.reset(link(vertex.get(), fragment.get()));
+  }
+  if (!program.name) return program;
+  for (int u = 0; u < kUniformCount; ++u) {
+    program.at[u] = glGetUniformLocation(program.name.get(), kUniformNames[u]);
+  }
+  glUseProgram(program.name.get());
+  glUniform1i(program.at[kBaseTexture], kBaseUnit);
+  glUniform1i(program.at[kEmissiveTexture], kEmissiveUnit);
+  glUniform1i(program.at[kRingTexture], kRingUnit);
+  current_ = &program;
+  return program;
 }
 
 void Renderer::uploadWorld(const World& world) {
@@ -415,9 +436,9 @@ void Renderer::abandon() {
 }
 
 void Renderer::dropObjects() {
-  programs_ = {};
+  variants_.clear();
   current_ = nullptr;
-  programFailed_ = false;
+  contextReady_ = false;
   vertexArray_.reset();
   emptyArray_.reset();
   vertexBuffer_.reset();
@@ -608,13 +629,23 @@ Renderer::Lighting Renderer::lightingOf(const Scene& scene, int object) const {
   return lighting;
 }
 
-const Renderer::Program& Renderer::use(ProgramKind kind) {
-  const Program& program = programs_[kind];
+// The program that draws a surface with these features; none, and the
+// frame fails, if it cannot be built.
+const Renderer::Program* Renderer::use(uint32_t features, const Eye& eye) {
+  if (eye.generalPrograms) {
+    features |= features & feature::kSphere ? feature::kSwitchableOfSpheres
+                                            : feature::kSwitchableOfMeshes;
+  }
+  const Program& program = build(features);
+  if (!program.name) {
+    variantFailed_ = true;
+    return nullptr;
+  }
   if (current_ != &program) {
     glUseProgram(program.name.get());
     current_ = &program;
   }
-  return program;
+  return &program;
 }
 
 void Renderer::bindMaterial(const Program& program, const Material& material) {
@@ -673,23 +704,29 @@ void Renderer::drawMesh(const Scene& scene, const DrawItem& item,
   const ObjectNode& node = world.objects[item.object];
   const bool lit = !material.unlit && !node.background && !node.billboard;
   const Lighting lighting = lit ? lightingOf(scene, item.object) : Lighting();
-  const Program& program = use(lighting.lights > 0 ? kLitMesh : kPlainMesh);
-  const auto& at = program.at;
+  const std::optional<RingShape>& ring = rings_[item.primitive];
+  const bool analyticRing = ring && !node.background && !node.billboard;
+  uint32_t features = litFeatures(material, lighting);
+  if (analyticRing) features |= feature::kRing;
+  if (material.alphaMode == AlphaMode::kMask) features |= feature::kCutOut;
+  if (node.billboard) features |= feature::kGlare;
+  const Program* program = use(features, eye);
+  if (program == nullptr) return;
+  const auto& at = program->at;
   glUniformMatrix4fv(at[kProjection], 1, GL_FALSE, glm::value_ptr(projection));
   const glm::mat4 placed(modelView);
   glUniformMatrix4fv(at[kModelView], 1, GL_FALSE, glm::value_ptr(placed));
   const glm::mat3 normals(glm::inverseTranspose(glm::dmat3(modelView)));
   glUniformMatrix3fv(at[kNormalMatrix], 1, GL_FALSE, glm::value_ptr(normals));
-  bindMaterial(program, material);
-  if (lighting.lights > 0) setLighting(program, scene, lighting, eye);
+  bindMaterial(*program, material);
+  if (lighting.lights > 0) setLighting(*program, scene, lighting, eye);
   glUniform1i(at[kDoubleSided], material.doubleSided);
   glUniform1f(at[kAlphaCutoff], material.alphaMode == AlphaMode::kMask
                                     ? material.alphaCutoff
                                     : -1.0f);
-  const std::optional<RingShape>& ring = rings_[item.primitive];
   glm::vec4 shape(0.0f);
   glm::vec4 split(0.0f);
-  if (ring && !node.background && !node.billboard) {
+  if (analyticRing) {
     shape = {ring->inner, ring->outer, float(ring->sides),
              float(eye.pixelsPerTan)};
     const glm::dvec3 centre(modelView[3]);
@@ -724,9 +761,14 @@ void Renderer::drawSphere(const Scene& scene, const DrawItem& item,
                             turn[2] / glm::length(turn[2]));
   const Lighting lighting =
       material.unlit ? Lighting() : lightingOf(scene, item.object);
-  const Program& program = use(kSphereCast);
-  const auto& at = program.at;
   const float halo = haloOf(scene, item.object, eye);
+  const bool star = holdsLight_[item.object];
+  const Program* program =
+      use(feature::kSphere | litFeatures(material, lighting) |
+              (star ? feature::kStar : 0u) | (halo > 0 ? feature::kAir : 0u),
+          eye);
+  if (program == nullptr) return;
+  const auto& at = program->at;
   glUniformMatrix4fv(at[kProjection], 1, GL_FALSE,
                      glm::value_ptr(eye.projection));
   glUniform4f(at[kSphere], float(modelView[3].x), float(modelView[3].y),
@@ -741,10 +783,11 @@ void Renderer::drawSphere(const Scene& scene, const DrawItem& item,
   glUniform3fv(at[kMapZero], 1, glm::value_ptr(shape.zero));
   glUniform3fv(at[kMapEast], 1, glm::value_ptr(shape.east));
   glUniform1f(at[kMapStartU], shape.startU);
-  bindMaterial(program, material);
+  bindMaterial(*program, material);
   glUniform1i(at[kLit], lighting.lights > 0);
-  setLighting(program, scene, lighting, eye);
-  glUniform1i(at[kSelfLit], holdsLight_[item.object]);
+  setLighting(*program, scene, lighting, eye);
+  glUniform1i(at[kSelfLit], star);
+  glUniform1i(at[kOpaque], material.alphaMode == AlphaMode::kOpaque);
   const glm::vec3 air = world.objects[item.object].atmosphere;
   glUniform4f(at[kAtmosphere], air.r, air.g, air.b, halo);
   glUniform1f(at[kHaloHeight], kAirHeight);
@@ -776,7 +819,8 @@ float Renderer::haloOf(const Scene& scene, int object, const Eye& eye) const {
 bool Renderer::draw(const Scene& scene, int camera,
                     const FrameSettings& settings, Surface& surface) {
   glFailed();  // an error the window's own drawing left is not ours
-  if (!ensurePrograms()) return false;
+  if (!ensureContextObjects()) return false;
+  variantFailed_ = false;
   if (!worldUploaded_) uploadWorld(*scene.world);
   applyFiltering(settings.enhanced);
   const double surfacePixels = double(surface.width()) * surface.height();
@@ -793,7 +837,7 @@ bool Renderer::draw(const Scene& scene, int camera,
   drawLayers(scene, eye);
   present(surface);
   restoreState(surface);
-  return !glFailed();
+  return !glFailed() && !variantFailed_;
 }
 
 Renderer::Eye Renderer::look(const Scene& scene, const SceneCamera& camera,
@@ -804,6 +848,7 @@ Renderer::Eye Renderer::look(const Scene& scene, const SceneCamera& camera,
   eye.fovY = verticalFieldOfView(camera.fieldOfViewDegrees, eye.aspect);
   eye.enhanced = settings.enhanced;
   eye.atmosphereIntensity = settings.atmosphereIntensity;
+  eye.generalPrograms = settings.generalPrograms;
   const double tanHalfHeight = std::tan(eye.fovY / 2);
   eye.pixelsPerTan = frame_.height / 2.0 / tanHalfHeight;
   collect(scene, Sight{eye.view, tanHalfHeight * eye.aspect, tanHalfHeight,
@@ -922,8 +967,15 @@ bool Renderer::copySkyPicture(const Scene& scene, const Eye& eye) {
   glDisable(GL_FRAMEBUFFER_SRGB);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.skyFramebuffer.get());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.drawFramebuffer.get());
-  glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, frame_.width,
-                    frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // On a software rasteriser a blit is a draw; an image copy is a memcpy.
+  if (copiesImages_) {
+    glCopyImageSubData(frame_.skyColor.get(), GL_RENDERBUFFER, 0, 0, 0, 0,
+                       frame_.color.get(), GL_RENDERBUFFER, 0, 0, 0, 0,
+                       frame_.width, frame_.height, 1);
+  } else {
+    glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, frame_.width,
+                      frame_.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer.get());
   glEnable(GL_FRAMEBUFFER_SRGB);
   return true;

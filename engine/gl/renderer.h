@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct FrameSettings {
   // the atmosphere.
   bool enhanced = false;
   double atmosphereIntensity = 0;
+  // Every surface drawn by the variant of its program with every feature
+  // that its uniforms can switch off: the picture the specialised
+  // variants must match.
+  bool generalPrograms = false;
 };
 
 struct Sight;
@@ -105,6 +110,7 @@ class Renderer {
     kMapStartU,
     kLit,
     kSelfLit,
+    kOpaque,
     kAtmosphere,
     kHaloHeight,
     kUniformCount
@@ -113,8 +119,12 @@ class Renderer {
     GlProgram name;
     std::array<int, kUniformCount> at{};
   };
-  // Plain meshes, unlit and lit, and ray-cast spheres.
-  enum ProgramKind { kPlainMesh, kLitMesh, kSphereCast, kProgramKinds };
+  // A variant of the mesh or the sphere program, by its features (see
+  // shaders.h); without a name when it could not be built.
+  struct Variant {
+    uint32_t features;
+    Program program;
+  };
   struct FrameBuffers {
     int width = 0, height = 0;
     GlFramebuffer drawFramebuffer;
@@ -152,9 +162,10 @@ class Renderer {
     double fovY, aspect, pixelsPerTan;
     bool enhanced;
     double atmosphereIntensity;
+    bool generalPrograms;
   };
 
-  bool ensurePrograms();
+  bool ensureContextObjects();
   Eye look(const Scene& scene, const SceneCamera& camera,
            const FrameSettings& settings);
   void beginFrame();
@@ -169,7 +180,10 @@ class Renderer {
   void collect(const Scene& scene, const Sight& sight);
   void lightFrame(const Scene& scene, const Eye& eye);
   Lighting lightingOf(const Scene& scene, int object) const;
-  const Program& use(ProgramKind kind);
+  static uint32_t litFeatures(const Material& material,
+                              const Lighting& lighting);
+  const Program* use(uint32_t features, const Eye& eye);
+  const Program& build(uint32_t features);
   void bindMaterial(const Program& program, const Material& material);
   void setLighting(const Program& program, const Scene& scene,
                    const Lighting& lighting, const Eye& eye);
@@ -193,10 +207,13 @@ class Renderer {
   void present(Surface& surface);
   void restoreState(const Surface& surface);
 
-  bool programFailed_ = false;
-  std::array<Program, kProgramKinds> programs_;
+  bool contextReady_ = false;
+  // Built as surfaces need them; a few at most.
+  std::deque<Variant> variants_;
+  bool variantFailed_ = false;  // this frame
   const Program* current_ = nullptr;
   bool reversedDepth_ = false;
+  bool copiesImages_ = false;  // glCopyImageSubData
   float maxAnisotropy_ = 1;
   // One-channel sRGB textures (GL_EXT_texture_sRGB_R8) keep a grey map in a
   // quarter of the memory; without them greys are uploaded as colour.

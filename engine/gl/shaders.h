@@ -9,9 +9,40 @@
 // sphere covers, and their surfaces carry no facets. Both light their
 // surfaces the same way, with shadows of the spheres and the ring that stand
 // between a point and its light.
+//
+// Each program is built in variants: every feature beyond a plain textured
+// surface (FeatureDefine below) is a #define, and a surface is drawn by the
+// variant with only the features it shows. A software rasteriser runs both
+// sides of a branch on every pixel, so a feature left out costs nothing.
+// The variant with every feature draws the same pictures; there each
+// feature's uniforms can also switch it off.
 #pragma once
 
+#include <cstdint>
+
 namespace engine::gl {
+
+// The features of the programs' variants, one bit each, in the order of
+// kFeatureDefines.
+namespace feature {
+constexpr uint32_t kLit = 1u << 0;
+constexpr uint32_t kNightLights = 1u << 1;
+constexpr uint32_t kRingShadows = 1u << 2;
+constexpr uint32_t kStar = 1u << 3;    // spheres
+constexpr uint32_t kAir = 1u << 4;     // spheres
+constexpr uint32_t kRing = 1u << 5;    // meshes
+constexpr uint32_t kCutOut = 1u << 6;  // meshes
+constexpr uint32_t kGlare = 1u << 7;   // meshes
+constexpr uint32_t kSphere = 1u << 8;  // the sphere program, else the mesh's
+// Of each program, the features whose uniforms can also switch them off.
+constexpr uint32_t kSwitchableOfSpheres =
+    kLit | kNightLights | kRingShadows | kStar | kAir;
+constexpr uint32_t kSwitchableOfMeshes =
+    kLit | kNightLights | kRingShadows | kRing | kCutOut;
+}  // namespace feature
+constexpr const char* kFeatureDefines[] = {
+    "LIT", "NIGHT_LIGHTS", "RING_SHADOWS", "STAR",
+    "AIR", "RING",         "CUT_OUT",      "GLARE"};
 
 constexpr int kMaxLightsPerObject = 4;
 constexpr int kMaxOccluders = 4;
@@ -36,6 +67,7 @@ out vec2 ringPlace;
 void main() {
   vec3 placedAt = position;
   ringPlace = position.xy;
+#ifdef RING
   if (ringShape.w > 0.0) {
     // Each edge moves out by a pixel and a half beyond the circle it
     // stands for, so every pixel the true edge touches is shaded.
@@ -48,6 +80,7 @@ void main() {
     placedAt.xy *= moved / max(radius, 1e-12);
     ringPlace = placedAt.xy;
   }
+#endif
   vec4 placed = modelView * vec4(placedAt, 1.0);
   viewPosition = placed.xyz;
   viewNormal = normalMatrix * normal;
@@ -117,6 +150,7 @@ float sunInSight(vec3 point, vec3 toLight, float lightDistance,
                                      apart);
     seen *= 1.0 - covered * min(1.0, (size * size) / (lightSize * lightSize));
   }
+#ifdef RING_SHADOWS
   if (ringShadows) {
     float crossing = dot(toLight, ringNormal);
     float t = abs(crossing) > 1e-6 ? dot(ringCentre - point, ringNormal) /
@@ -131,6 +165,7 @@ float sunInSight(vec3 point, vec3 toLight, float lightDistance,
       }
     }
   }
+#endif
   return seen;
 }
 
@@ -163,8 +198,24 @@ vec3 lightAt(vec3 point, vec3 normal, bool twoSided, out float day) {
 }
 )";
 
-// The mesh program's fragments: the same variants as before, LIT when a
-// light reaches it.
+// A fine noise of less than one step of the 8-bit frame, added to light
+// that fades gently (a glare) so that its slope shows no steps. The frame
+// stores sRGB: a step there spans this much linear light at `light`.
+constexpr const char* kDitherShader = R"(
+vec3 dithered(vec3 light) {
+  uvec2 at = uvec2(gl_FragCoord.xy);
+  uint hash = (at.x * 1664525u) ^ (at.y * 1013904223u);
+  hash = (hash ^ (hash >> 13u)) * 1274126177u;
+  float noise = float(hash >> 8u) / 16777216.0 - 0.5;
+  vec3 step = max(2.0 * sqrt(light), vec3(1.0 / 12.92)) / 255.0;
+  return max(light + noise * step, vec3(0.0));
+}
+)";
+
+// The mesh program's fragments. RING: a ring drawn with analytic edges and
+// in halves; CUT_OUT: an all-or-nothing alpha; LIT: lights reach it, with
+// NIGHT_LIGHTS its own lights on its night side; GLARE: light added to
+// what lies behind, dithered.
 constexpr const char* kMeshFragmentShader = R"(
 in vec3 viewPosition;
 in vec3 viewNormal;
@@ -183,12 +234,13 @@ uniform vec4 splitPlane;
 uniform int keepHalf;
 out vec4 fragColor;
 void main() {
+  vec2 uv = surfaceUv;
+  float coverage = 1.0;
+#ifdef RING
   float beyond = dot(vec4(viewPosition, 1.0), splitPlane);
   if ((keepHalf == 1 && beyond < 0.0) || (keepHalf == 2 && beyond >= 0.0)) {
     discard;
   }
-  vec2 uv = surfaceUv;
-  float coverage = 1.0;
   if (ringShape.w > 0.0) {
     float radius = length(ringPlace);
     float step = max(fwidth(radius), 1e-9);
@@ -197,26 +249,37 @@ void main() {
     uv.x = clamp((radius - ringShape.x) / (ringShape.y - ringShape.x), 0.0,
                  1.0);
   }
+#endif
   vec4 base = baseColor * texture(baseTexture, uv);
+#ifdef CUT_OUT
   // Cut-out materials are blended with all or nothing; a discard here would
   // keep the rasteriser from testing depth before shading.
   if (alphaCutoff >= 0.0) base.a = base.a < alphaCutoff ? 0.0 : 1.0;
+#endif
   vec3 color = base.rgb;
 #ifdef LIT
-  vec3 normal = normalize(viewNormal);
-  if (doubleSided && !gl_FrontFacing) normal = -normal;
-  float day;
-  vec3 light = lightAt(viewPosition, normal, doubleSided, day);
-  vec3 night = emissive * texture(emissiveTexture, uv).rgb;
-  color = base.rgb * light + night * (1.0 - day);
+  if (lightCount > 0) {
+    vec3 normal = normalize(viewNormal);
+    if (doubleSided && !gl_FrontFacing) normal = -normal;
+    float day;
+    color *= lightAt(viewPosition, normal, doubleSided, day);
+#ifdef NIGHT_LIGHTS
+    color += emissive * texture(emissiveTexture, uv).rgb * (1.0 - day);
+#endif
+  }
 #endif
   float alpha = base.a * coverage;
   fragColor = vec4(color * alpha, alpha);
+#ifdef GLARE
+  fragColor.rgb = dithered(fragColor.rgb);
+#endif
 }
 )";
 
 // The sphere program's fragments: the ray through the pixel meets the
-// sphere (or passes it by, within its last pixel or its halo).
+// sphere (or passes it by, within its last pixel or its halo). LIT: lights
+// reach it, with NIGHT_LIGHTS its own lights on its night side; STAR: it
+// shines, darker at its limb; AIR: a halo of air round it.
 constexpr const char* kSphereFragmentShader = R"(
 in vec3 rayEnd;
 uniform mat4 projection;
@@ -231,6 +294,7 @@ uniform vec4 baseColor;
 uniform vec3 emissive;
 uniform bool lit;
 uniform bool selfLit;           // a star: darker at its limb
+uniform bool opaque;            // its map's alpha does not count
 uniform vec4 atmosphere;        // halo colour, strength (0: none)
 uniform float haloHeight;       // in radii
 out vec4 fragColor;
@@ -268,14 +332,19 @@ void main() {
 
   vec2 uv = mapPlace(viewToSphere * normal);
   vec4 base = baseColor * texture(baseTexture, uv);
+  if (opaque) base.a = 1.0;
   vec3 color = base.rgb;
+#ifdef LIT
   if (lit) {
     float day;
     color *= lightAt(hit, normal, false, day);
+#ifdef NIGHT_LIGHTS
     // Only the night side shows its own lights.
-    vec3 night = emissive * texture(emissiveTexture, uv).rgb;
-    color += night * (1.0 - day);
+    color += emissive * texture(emissiveTexture, uv).rgb * (1.0 - day);
+#endif
   }
+#endif
+#ifdef STAR
   if (selfLit) {
     // A star: its map gives the granulation, mostly as light and dark;
     // its colour is a warm white, darker and redder towards the limb.
@@ -287,9 +356,11 @@ void main() {
     vec3 limbTint = mix(vec3(1.0, 0.75, 0.5), vec3(1.0), towardsEye);
     color = granules * warmWhite * limbTint * darkening;
   }
+#endif
   float alpha = base.a * coverage;
   vec3 premultiplied = color * alpha;
 
+#ifdef AIR
   if (atmosphere.a > 0.0) {
     // A thin shell of air: thickest along a ray that grazes the limb, lit
     // where the Sun is above its horizon, a little twilight beyond.
@@ -303,10 +374,13 @@ void main() {
         sunUp = max(sunUp, smoothstep(-0.25, 0.35, facing));
       }
     }
-    float thickness = miss < radius ? pow(miss / radius, 8.0) : exp(-height * 3.0);
+    float across = miss / radius;
+    float across4 = across * across * across * across;
+    float thickness = miss < radius ? across4 * across4 : exp(-height * 3.0);
     float fadeOut = clamp((radius * (1.0 + haloHeight) - miss) / pixel, 0.0, 1.0);
     premultiplied += atmosphere.rgb * atmosphere.a * thickness * sunUp * fadeOut;
   }
+#endif
   // Past the edge and the halo nothing is drawn, nor kept from drawing.
   if (alpha <= 0.0 && premultiplied == vec3(0.0)) discard;
   fragColor = vec4(premultiplied, alpha);

@@ -81,10 +81,12 @@ class RenderTest : public ::testing::Test {
   }
   void TearDown() override { engine::gl::detach(kWindow); }
 
-  // Loads `world` and aims its camera from `from` at `at`.
+  // Loads `world`, changed by `edit`, and aims its camera from `from` at
+  // `at`.
   void show(const TestWorld& world, std::array<double, 3> from,
-            std::array<double, 3> at = {0, 0, 0}) {
-    world.write(folder.path());
+            std::array<double, 3> at = {0, 0, 0},
+            const TestWorld::Edit& edit = {}) {
+    world.write(folder.path(), "world.wld", edit);
     ASSERT_EQ(engine.loadWorld("world.wld", "", "Bitmaps", 0), 0)
         << test::readText("error.log");
     camera = engine.cameraGetUsingName("camera");

@@ -229,4 +229,83 @@ TEST_F(ShadingTest, APlanetsShadowFallsOnTheMoonBehindIt) {
   EXPECT_LT(shaded, 15);
 }
 
+// Each surface is drawn by a program with only the features it shows; the
+// general program, with every feature and their switches, must draw the
+// same picture: a feature a surface needs is never left out.
+struct Scene {
+  const char* name;
+  TestWorld world;
+  std::array<double, 3> from;
+  TestWorld::Edit edit{};
+};
+
+// The night side's lights: the surface's own map, emitted.
+void emitTheMaps(nlohmann::json& gltf) {
+  for (auto& material : gltf["materials"]) {
+    const auto& pbr = material["pbrMetallicRoughness"];
+    if (!pbr.contains("baseColorTexture")) continue;
+    material["emissiveTexture"] = pbr["baseColorTexture"];
+    material["emissiveFactor"] = {1.0, 0.8, 0.5};
+  }
+}
+
+std::vector<Scene> specialisedScenes(const std::filesystem::path& bitmaps) {
+  // A map of stripes, read as the surface and as the night side's lights.
+  std::vector<uint8_t> stripes;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const uint8_t v = x % 8 < 4 ? 230 : 60;
+      stripes.insert(stripes.end(), {v, uint8_t(255 - v), 128, 255});
+    }
+  }
+  test::writePngPixels(bitmaps / "stripes.png", 32, 16, stripes);
+  TestWorld star;
+  star.body({.name = "sun", .radius = 1, .unlit = true})
+      .body({.name = "SunGlow",
+             .radius = 0.75,
+             .color = {0.15, 0.15, 0.15, 1},
+             .blend = true,
+             .unlit = true,
+             .ring = true,
+             .billboard = true})
+      .light("light", {0, 0, 0})
+      .camera("camera", {0, -4, 0});
+  TestWorld airAndNight;
+  airAndNight
+      .body({.name = "tellus",
+             .radius = 1,
+             .atmosphere = true,
+             .texture = "stripes.png"})
+      .body({.name = "moon", .location = {2, -0.5, 0}, .radius = 0.3})
+      .light("sun", {1000, 0, 0})
+      .camera("camera", {2, -4, 0.5});
+  TestWorld ringed = ringedPlanet();
+  ringed.camera("camera", {8, 0, -3});
+  return {{"a star and its glare", star, {0, -4, 0}},
+          {"air, night lights and a moon's shadow",
+           airAndNight,
+           {2, -4, 0.5},
+           emitTheMaps},
+          {"a ring and its shadows", ringed, {8, 0, -3}}};
+}
+
+TEST_F(ShadingTest, SpecialisedProgramsDrawWhatTheGeneralProgramDraws) {
+  for (const Scene& scene : specialisedScenes(folder.bitmaps())) {
+    SCOPED_TRACE(scene.name);
+    show(scene.world, scene.from, {0, 0, 0}, scene.edit);
+    engine.setAtmosphericEffectIntensity(0.01);
+    const Frame specialised = frame();
+    engine.useGeneralPrograms(true);
+    const Frame general = frame();
+    engine.useGeneralPrograms(false);
+    int differing = 0, lit = 0;
+    for (size_t i = 0; i < general.rgba.size(); ++i) {
+      differing += std::abs(general.rgba[i] - specialised.rgba[i]) > 1;
+      lit += general.rgba[i] > 40;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit, 1000);  // there is something to compare
+  }
+}
+
 }  // namespace
