@@ -719,7 +719,7 @@ void Renderer::drawMesh(const Scene& scene, const DrawItem& item,
   const glm::mat3 normals(glm::inverseTranspose(glm::dmat3(modelView)));
   glUniformMatrix3fv(at[kNormalMatrix], 1, GL_FALSE, glm::value_ptr(normals));
   bindMaterial(*program, material);
-  if (lighting.lights > 0) setLighting(*program, scene, lighting, eye);
+  setLighting(*program, scene, lighting, eye);
   glUniform1i(at[kDoubleSided], material.doubleSided);
   glUniform1f(at[kAlphaCutoff], material.alphaMode == AlphaMode::kMask
                                     ? material.alphaCutoff

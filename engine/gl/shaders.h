@@ -324,6 +324,11 @@ void main() {
   float coverage = along > 0.0
                        ? clamp((radius - miss) / pixel + 0.5, 0.0, 1.0)
                        : 0.0;
+#ifndef AIR
+  // The corners of the square: a rasteriser skips what follows for a
+  // block of pixels that all end here.
+  if (coverage <= 0.0) discard;
+#endif
   // Past the limb the pixel shows the limb's colour, fading out.
   float touched = min(miss, radius * 0.99999);
   float inside = sqrt(max(radius * radius - touched * touched, 0.0));

@@ -281,12 +281,23 @@ std::vector<Scene> specialisedScenes(const std::filesystem::path& bitmaps) {
       .camera("camera", {2, -4, 0.5});
   TestWorld ringed = ringedPlanet();
   ringed.camera("camera", {8, 0, -3});
+  // Stars behind a planet that fills much of the frame.
+  TestWorld sky;
+  sky.body({.name = "stars",
+            .radius = 50,
+            .unlit = true,
+            .background = true,
+            .texture = "stripes.png"})
+      .body({.name = "mars", .radius = 1})
+      .light("sun", {1000, -300, 0})
+      .camera("camera", {0, -2.5, 0});
   return {{"a star and its glare", star, {0, -4, 0}},
           {"air, night lights and a moon's shadow",
            airAndNight,
            {2, -4, 0.5},
            emitTheMaps},
-          {"a ring and its shadows", ringed, {8, 0, -3}}};
+          {"a ring and its shadows", ringed, {8, 0, -3}},
+          {"stars behind a planet", sky, {0, -2.5, 0.3}}};
 }
 
 TEST_F(ShadingTest, SpecialisedProgramsDrawWhatTheGeneralProgramDraws) {
