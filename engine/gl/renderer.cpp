@@ -47,11 +47,13 @@ constexpr const char* kUniformNames[] = {
     "sphere",        "reach",       "pixelsPerTan",    "zeroToOneDepth",
     "viewToSphere",  "mapNorth",    "mapZero",         "mapEast",
     "mapStartU",     "lit",         "selfLit",         "opaque",
-    "atmosphere",    "haloHeight"};
+    "atmosphere",    "haloHeight",  "glareCentre",     "glareScale",
+    "glareU",        "glareV",      "glareBounds",     "glareColor",
+    "glareTexture"};
 
 // Texture units: the surface, its night lights, and the ring whose shadow
 // falls on it.
-constexpr int kBaseUnit = 0, kEmissiveUnit = 1, kRingUnit = 2;
+constexpr int kBaseUnit = 0, kEmissiveUnit = 1, kRingUnit = 2, kGlareUnit = 3;
 // How far the air's halo reaches beyond a planet's limb, in its radii.
 constexpr float kAirHeight = 0.04f;
 
@@ -268,6 +270,7 @@ const Renderer::Program& Renderer::build(uint32_t features) {
   glUniform1i(program.at[kBaseTexture], kBaseUnit);
   glUniform1i(program.at[kEmissiveTexture], kEmissiveUnit);
   glUniform1i(program.at[kRingTexture], kRingUnit);
+  glUniform1i(program.at[kGlareTexture], kGlareUnit);
   current_ = &program;
   return program;
 }
@@ -334,7 +337,9 @@ void Renderer::uploadWorld(const World& world) {
 void Renderer::findShapes(const World& world) {
   spheres_.clear();
   rings_.clear();
+  flats_.clear();
   for (const Primitive& primitive : world.primitives) {
+    flats_.push_back(flatShapeOf(world, primitive));
     spheres_.push_back(sphereShapeOf(world, primitive));
     const bool twoSided = primitive.material >= 0 &&
                           world.materials[primitive.material].doubleSided;
@@ -710,6 +715,7 @@ void Renderer::drawMesh(const Scene& scene, const DrawItem& item,
   if (analyticRing) features |= feature::kRing;
   if (material.alphaMode == AlphaMode::kMask) features |= feature::kCutOut;
   if (node.billboard) features |= feature::kGlare;
+  if (node.background && foldedGlare_ >= 0) features |= feature::kSkyGlare;
   const Program* program = use(features, eye);
   if (program == nullptr) return;
   const auto& at = program->at;
@@ -736,6 +742,7 @@ void Renderer::drawMesh(const Scene& scene, const DrawItem& item,
   glUniform4fv(at[kRingShape], 1, glm::value_ptr(shape));
   glUniform4fv(at[kSplitPlane], 1, glm::value_ptr(split));
   glUniform1i(at[kKeepHalf], int(item.half));
+  if (features & feature::kSkyGlare) setSkyGlare(*program, scene);
   if (material.doubleSided || node.background || node.billboard) {
     glDisable(GL_CULL_FACE);
   } else {
@@ -898,6 +905,7 @@ void Renderer::beginFrame() {
 // and glows far to near, each blending its edges over what lies behind.
 // Colours leave the shaders multiplied by their coverage.
 void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
+  foldedGlare_ = foldableGlare(scene, eye);
   drawSky(scene, eye);
   for (const DrawItem& item : solid_) {
     drawMesh(scene, item, eye.view * scene.placements[item.object],
@@ -905,9 +913,10 @@ void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
   }
   glEnable(GL_BLEND);
   const World& world = *scene.world;
-  for (const DrawItem& item : layered_) {
+  for (size_t i = 0; i < layered_.size(); ++i) {
+    const DrawItem& item = layered_[i];
     if (world.objects[item.object].billboard) {
-      drawGlow(scene, item, eye);
+      if (int(i) != foldedGlare_) drawGlow(scene, item, eye);
       continue;
     }
     // The frame stays opaque: a window may show its alpha.
@@ -938,6 +947,100 @@ void Renderer::drawGlow(const Scene& scene, const DrawItem& item,
                             glm::length(glm::dvec3(placement[1])),
                             glm::length(glm::dvec3(placement[2]))));
   drawMesh(scene, item, facing, eye.projection, eye);
+}
+
+namespace {
+
+// Whether two spheres in view space overlap as the eye sees them.
+bool overlapSeen(const glm::dvec3& a, double aRadius, const glm::dvec3& b,
+                 double bRadius) {
+  const double aDistance = glm::length(a), bDistance = glm::length(b);
+  if (aDistance <= aRadius || bDistance <= bRadius) return true;
+  const double apart = std::acos(
+      std::clamp(glm::dot(a, b) / (aDistance * bDistance), -1.0, 1.0));
+  return apart <
+         std::asin(aRadius / aDistance) + std::asin(bRadius / bDistance);
+}
+
+}  // namespace
+
+// How much of the frame a flat billboard covers.
+double Renderer::frameShare(const Scene& scene, const DrawItem& item,
+                            const Eye& eye) const {
+  const glm::dvec3& centre = viewCentres_[item.object];
+  if (centre.z >= 0) return 0;
+  const FlatShape& flat = *flats_[item.primitive];
+  const glm::dmat4& placement = scene.placements[item.object];
+  const glm::dvec2 scale(glm::length(glm::dvec3(placement[0])),
+                         glm::length(glm::dvec3(placement[1])));
+  const double toPixels = eye.pixelsPerTan / -centre.z;
+  const glm::dvec2 half(frame_.width / 2.0, frame_.height / 2.0);
+  const glm::dvec2 low = glm::max(
+      (glm::dvec2(centre) + scale * glm::dvec2(flat.low)) * toPixels, -half);
+  const glm::dvec2 high = glm::min(
+      (glm::dvec2(centre) + scale * glm::dvec2(flat.high)) * toPixels, half);
+  const glm::dvec2 seen = glm::max(high - low, glm::dvec2(0.0));
+  return seen.x * seen.y / (4 * half.x * half.y);
+}
+
+// The farthest glare adds the same light to the stars whether it is drawn
+// over them or with them, as long as nothing drawn between them shows where
+// it does. Drawn with the stars it costs a software rasteriser a texture
+// read on every pixel of the sky instead of a blended pass over the glare
+// (and nothing while the stars' picture is kept), so only a glare over
+// most of the frame is. Its index in the layers, or -1.
+int Renderer::foldableGlare(const Scene& scene, const Eye& eye) const {
+  constexpr double kWorthShare = 0.6;
+  if (backgrounds_.empty() || eye.generalPrograms) return -1;
+  const World& world = *scene.world;
+  for (size_t i = 0; i < layered_.size(); ++i) {
+    const DrawItem& glare = layered_[i];
+    if (!world.objects[glare.object].billboard) continue;
+    if (!flats_[glare.primitive] ||
+        materialOf(world, world.primitives[glare.primitive]).alphaMode ==
+            AlphaMode::kMask ||
+        frameShare(scene, glare, eye) < kWorthShare) {
+      return -1;
+    }
+    const glm::dvec3& centre = viewCentres_[glare.object];
+    const double reach = scene.worldRadius(glare.object);
+    const auto inTheWay = [&](const DrawItem& item) {
+      return overlapSeen(centre, reach, viewCentres_[item.object],
+                         scene.worldRadius(item.object) * (1 + kAirHeight));
+    };
+    const auto farther = [&](const DrawItem& item) {
+      return item.order > glare.order && inTheWay(item);
+    };
+    if (std::any_of(layered_.begin(), layered_.begin() + i, inTheWay) ||
+        std::any_of(solid_.begin(), solid_.end(), farther)) {
+      return -1;
+    }
+    return int(i);
+  }
+  return -1;
+}
+
+void Renderer::setSkyGlare(const Program& program, const Scene& scene) {
+  const DrawItem& glare = layered_[foldedGlare_];
+  const FlatShape& flat = *flats_[glare.primitive];
+  const glm::dmat4& placement = scene.placements[glare.object];
+  const auto& at = program.at;
+  glUniform3fv(at[kGlareCentre], 1,
+               glm::value_ptr(glm::vec3(viewCentres_[glare.object])));
+  glUniform2f(at[kGlareScale], float(glm::length(glm::dvec3(placement[0]))),
+              float(glm::length(glm::dvec3(placement[1]))));
+  glUniform3fv(at[kGlareU], 1, glm::value_ptr(flat.u));
+  glUniform3fv(at[kGlareV], 1, glm::value_ptr(flat.v));
+  glUniform4f(at[kGlareBounds], flat.low.x, flat.low.y, flat.high.x,
+              flat.high.y);
+  const World& world = *scene.world;
+  const Material& material =
+      materialOf(world, world.primitives[glare.primitive]);
+  glUniform4fv(at[kGlareColor], 1, glm::value_ptr(material.baseColor));
+  glActiveTexture(GL_TEXTURE0 + kGlareUnit);
+  glBindTexture(GL_TEXTURE_2D, material.baseColorTexture >= 0
+                                   ? textures_[material.baseColorTexture]
+                                   : white_.get());
 }
 
 // The stars lie behind everything: they are drawn first, with no depth
@@ -1004,10 +1107,29 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye) {
   }
 }
 
+void Renderer::noteGlare(SkyView& seen, const Scene& scene) const {
+  seen.glare = -1;
+  if (foldedGlare_ < 0) return;
+  const DrawItem& glare = layered_[foldedGlare_];
+  const glm::dmat4& placement = scene.placements[glare.object];
+  seen.glare = int(glare.primitive);
+  seen.glareCentre = viewCentres_[glare.object];
+  seen.glareScale = {glm::length(glm::dvec3(placement[0])),
+                     glm::length(glm::dvec3(placement[1])),
+                     glm::length(glm::dvec3(placement[2]))};
+}
+
 bool Renderer::skyShowsAs(const SkyView& seen, const Scene& scene,
                           const Eye& eye) const {
   if (!seen.valid || seen.parts.size() != backgrounds_.size() ||
       seen.fovY != eye.fovY) {
+    return false;
+  }
+  SkyView now;
+  noteGlare(now, scene);
+  if (now.glare != seen.glare ||
+      (now.glare >= 0 && (now.glareCentre != seen.glareCentre ||
+                          now.glareScale != seen.glareScale))) {
     return false;
   }
   for (size_t i = 0; i < seen.parts.size(); ++i) {
@@ -1038,6 +1160,7 @@ void Renderer::remember(SkyView& seen, const Scene& scene,
   }
   seen.turn = glm::dmat3(eye.view);
   seen.fovY = eye.fovY;
+  noteGlare(seen, scene);
   seen.valid = true;
 }
 
@@ -1063,7 +1186,7 @@ void Renderer::restoreState(const Surface& surface) {
   glBlendFunc(GL_ONE, GL_ZERO);
   glBindVertexArray(0);
   glUseProgram(0);
-  for (const int unit : {kRingUnit, kEmissiveUnit, kBaseUnit}) {
+  for (const int unit : {kGlareUnit, kRingUnit, kEmissiveUnit, kBaseUnit}) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, 0);
   }

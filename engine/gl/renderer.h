@@ -113,6 +113,13 @@ class Renderer {
     kOpaque,
     kAtmosphere,
     kHaloHeight,
+    kGlareCentre,
+    kGlareScale,
+    kGlareU,
+    kGlareV,
+    kGlareBounds,
+    kGlareColor,
+    kGlareTexture,
     kUniformCount
   };
   struct Program {
@@ -143,6 +150,10 @@ class Renderer {
     std::vector<SkyPart> parts;
     glm::dmat3 turn{1.0};
     double fovY = 0;
+    // The glare added to them (see foldableGlare): its primitive (-1:
+    // none), where it stands in view space and its scale.
+    int glare = -1;
+    glm::dvec3 glareCentre{0.0}, glareScale{0.0};
     bool valid = false;
   };
   // What lights an object this frame, in view space.
@@ -193,6 +204,10 @@ class Renderer {
   void drawSphere(const Scene& scene, const DrawItem& item,
                   const SphereShape& shape, const Eye& eye);
   void drawGlow(const Scene& scene, const DrawItem& item, const Eye& eye);
+  int foldableGlare(const Scene& scene, const Eye& eye) const;
+  double frameShare(const Scene& scene, const DrawItem& item,
+                    const Eye& eye) const;
+  void setSkyGlare(const Program& program, const Scene& scene);
   float haloOf(const Scene& scene, int object, const Eye& eye) const;
   void drawSky(const Scene& scene, const Eye& eye);
   bool copySkyPicture(const Scene& scene, const Eye& eye);
@@ -202,6 +217,7 @@ class Renderer {
   bool skyShowsAs(const SkyView& seen, const Scene& scene,
                   const Eye& eye) const;
   void remember(SkyView& seen, const Scene& scene, const Eye& eye) const;
+  void noteGlare(SkyView& seen, const Scene& scene) const;
   void forgetSky();
   void dropObjects();
   void present(Surface& surface);
@@ -229,6 +245,7 @@ class Renderer {
   // By primitive: the sphere or ring it is drawn as, if any.
   std::vector<std::optional<SphereShape>> spheres_;
   std::vector<std::optional<RingShape>> rings_;
+  std::vector<std::optional<FlatShape>> flats_;
   // By object: what its primitives make of it.
   struct ObjectShape {
     bool solidSphere = false;  // casts shadows
@@ -244,6 +261,7 @@ class Renderer {
   SkyView skyPicture_;  // what the stars' picture shows
   SkyView lastSky_;     // the stars of the last frame
   std::vector<DrawItem> solid_, layered_, backgrounds_;
+  int foldedGlare_ = -1;  // this frame: the glare drawn with the stars
   // This frame, by light: where it stands in view space, and the radius of
   // the glowing body around it.
   std::vector<glm::vec3> viewLights_;

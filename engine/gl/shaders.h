@@ -28,12 +28,13 @@ namespace feature {
 constexpr uint32_t kLit = 1u << 0;
 constexpr uint32_t kNightLights = 1u << 1;
 constexpr uint32_t kRingShadows = 1u << 2;
-constexpr uint32_t kStar = 1u << 3;    // spheres
-constexpr uint32_t kAir = 1u << 4;     // spheres
-constexpr uint32_t kRing = 1u << 5;    // meshes
-constexpr uint32_t kCutOut = 1u << 6;  // meshes
-constexpr uint32_t kGlare = 1u << 7;   // meshes
-constexpr uint32_t kSphere = 1u << 8;  // the sphere program, else the mesh's
+constexpr uint32_t kStar = 1u << 3;      // spheres
+constexpr uint32_t kAir = 1u << 4;       // spheres
+constexpr uint32_t kRing = 1u << 5;      // meshes
+constexpr uint32_t kCutOut = 1u << 6;    // meshes
+constexpr uint32_t kGlare = 1u << 7;     // meshes
+constexpr uint32_t kSkyGlare = 1u << 8;  // meshes
+constexpr uint32_t kSphere = 1u << 9;    // the sphere program, else the mesh's
 // Of each program, the features whose uniforms can also switch them off.
 constexpr uint32_t kSwitchableOfSpheres =
     kLit | kNightLights | kRingShadows | kStar | kAir;
@@ -41,8 +42,8 @@ constexpr uint32_t kSwitchableOfMeshes =
     kLit | kNightLights | kRingShadows | kRing | kCutOut;
 }  // namespace feature
 constexpr const char* kFeatureDefines[] = {
-    "LIT", "NIGHT_LIGHTS", "RING_SHADOWS", "STAR",
-    "AIR", "RING",         "CUT_OUT",      "GLARE"};
+    "LIT",  "NIGHT_LIGHTS", "RING_SHADOWS", "STAR",     "AIR",
+    "RING", "CUT_OUT",      "GLARE",        "SKY_GLARE"};
 
 constexpr int kMaxLightsPerObject = 4;
 constexpr int kMaxOccluders = 4;
@@ -215,7 +216,8 @@ vec3 dithered(vec3 light) {
 // The mesh program's fragments. RING: a ring drawn with analytic edges and
 // in halves; CUT_OUT: an all-or-nothing alpha; LIT: lights reach it, with
 // NIGHT_LIGHTS its own lights on its night side; GLARE: light added to
-// what lies behind, dithered.
+// what lies behind, dithered; SKY_GLARE: the stars with a glare added, as
+// it would be drawn over them.
 constexpr const char* kMeshFragmentShader = R"(
 in vec3 viewPosition;
 in vec3 viewNormal;
@@ -233,6 +235,28 @@ uniform vec4 ringShape;
 uniform vec4 splitPlane;
 uniform int keepHalf;
 out vec4 fragColor;
+
+#ifdef SKY_GLARE
+// The glare, a billboard facing the camera at its centre's depth: where the
+// ray through the pixel meets its plane, and what it adds there.
+uniform vec3 glareCentre;  // view space
+uniform vec2 glareScale;
+uniform vec3 glareU, glareV;
+uniform vec4 glareBounds;  // its corners, low then high
+uniform vec4 glareColor;
+uniform sampler2D glareTexture;
+vec3 glareAlong(vec3 ray) {
+  vec2 across = (ray.xy * (glareCentre.z / min(ray.z, -1e-9)) -
+                 glareCentre.xy) / glareScale;
+  vec3 at = vec3(across, 1.0);
+  vec4 glare = glareColor *
+               texture(glareTexture, vec2(dot(glareU, at), dot(glareV, at)));
+  bool inside = ray.z < 0.0 && all(greaterThanEqual(across, glareBounds.xy)) &&
+                all(lessThanEqual(across, glareBounds.zw));
+  return inside ? glare.rgb * glare.a : vec3(0.0);
+}
+#endif
+
 void main() {
   vec2 uv = surfaceUv;
   float coverage = 1.0;
@@ -270,6 +294,9 @@ void main() {
 #endif
   float alpha = base.a * coverage;
   fragColor = vec4(color * alpha, alpha);
+#ifdef SKY_GLARE
+  fragColor.rgb = dithered(fragColor.rgb + glareAlong(viewPosition));
+#endif
 #ifdef GLARE
   fragColor.rgb = dithered(fragColor.rgb);
 #endif

@@ -112,4 +112,57 @@ std::optional<RingShape> ringShapeOf(const World& world,
   return ring;
 }
 
+std::optional<FlatShape> flatShapeOf(const World& world,
+                                     const Primitive& primitive) {
+  const IndexRange& range = primitive.levels[0];
+  if (range.count < 3 || range.count % 3 != 0) return std::nullopt;
+  const auto vertex = [&](uint32_t i) -> const Vertex& {
+    return world.vertices[size_t(primitive.baseVertex) + world.indices[i]];
+  };
+  FlatShape flat{{}, {}, glm::vec2(1e30f), glm::vec2(-1e30f)};
+  forEachVertex(world, primitive, [&](const Vertex& v) {
+    flat.low = glm::min(flat.low, glm::vec2(v.position));
+    flat.high = glm::max(flat.high, glm::vec2(v.position));
+  });
+  const glm::vec2 size = flat.high - flat.low;
+  if (size.x <= 0 || size.y <= 0) return std::nullopt;
+  // The affine map through the triangle of largest area, and the triangles'
+  // areas, which fill the rectangle if it is one.
+  double area = 0, largest = 0;
+  glm::mat3 corners(1.0f), uvs(1.0f);
+  for (uint32_t i = range.first; i < range.first + range.count; i += 3) {
+    const Vertex& a = vertex(i);
+    const Vertex& b = vertex(i + 1);
+    const Vertex& c = vertex(i + 2);
+    const glm::vec2 ab = glm::vec2(b.position - a.position);
+    const glm::vec2 ac = glm::vec2(c.position - a.position);
+    const double twice = std::abs(double(ab.x) * ac.y - double(ab.y) * ac.x);
+    area += twice / 2;
+    if (twice <= largest) continue;
+    largest = twice;
+    corners = glm::transpose(glm::mat3(glm::vec3(glm::vec2(a.position), 1),
+                                       glm::vec3(glm::vec2(b.position), 1),
+                                       glm::vec3(glm::vec2(c.position), 1)));
+    uvs = glm::mat3(glm::vec3(a.uv.x, b.uv.x, c.uv.x),
+                    glm::vec3(a.uv.y, b.uv.y, c.uv.y), glm::vec3(0));
+  }
+  if (largest <= 0 ||
+      std::abs(area - double(size.x) * size.y) > kTolerance * size.x * size.y) {
+    return std::nullopt;
+  }
+  const glm::mat3 solve = glm::inverse(corners);
+  flat.u = solve * uvs[0];
+  flat.v = solve * uvs[1];
+  bool fits = true;
+  const float extent = std::max(size.x, size.y);
+  forEachVertex(world, primitive, [&](const Vertex& v) {
+    const glm::vec3 at(glm::vec2(v.position), 1);
+    fits = fits && std::abs(v.position.z) < kTolerance * extent &&
+           std::abs(glm::dot(flat.u, at) - v.uv.x) < kTolerance * 4 &&
+           std::abs(glm::dot(flat.v, at) - v.uv.y) < kTolerance * 4;
+  });
+  if (!fits) return std::nullopt;
+  return flat;
+}
+
 }  // namespace engine::gl

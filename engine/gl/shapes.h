@@ -27,9 +27,19 @@ struct RingShape {
   int sides = 0;
 };
 
+// A flat rectangle in the mesh's xy plane whose texture coordinates are an
+// affine function of x and y: u = dot(u, (x, y, 1)), likewise v. A
+// billboard's picture is one.
+struct FlatShape {
+  glm::vec3 u{0}, v{0};
+  glm::vec2 low{0}, high{0};  // its corners
+};
+
 std::optional<SphereShape> sphereShapeOf(const World& world,
                                          const Primitive& primitive);
 std::optional<RingShape> ringShapeOf(const World& world,
+                                     const Primitive& primitive);
+std::optional<FlatShape> flatShapeOf(const World& world,
                                      const Primitive& primitive);
 
 }  // namespace engine::gl

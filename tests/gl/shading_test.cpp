@@ -237,6 +237,9 @@ struct Scene {
   TestWorld world;
   std::array<double, 3> from;
   TestWorld::Edit edit{};
+  // A glare drawn with the stars (one that fills the frame) reaches the
+  // frame's 8 bits once, not twice, with a noise of its own.
+  int tolerance = 1;
 };
 
 // The night side's lights: the surface's own map, emitted.
@@ -270,6 +273,35 @@ std::vector<Scene> specialisedScenes(const std::filesystem::path& bitmaps) {
              .billboard = true})
       .light("light", {0, 0, 0})
       .camera("camera", {0, -4, 0});
+  std::vector<uint8_t> corona;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const double r = std::hypot(x - 15.5, y - 15.5) / 16;
+      // Redder to the right, bluer at the top: one way up.
+      const double v = 255 * std::max(0.0, 1 - r);
+      corona.insert(corona.end(),
+                    {uint8_t(v * (0.4 + x / 52.0)), uint8_t(v * 0.7),
+                     uint8_t(v * (1 - y / 52.0)), 255});
+    }
+  }
+  test::writePngPixels(bitmaps / "corona.png", 32, 32, corona);
+  TestWorld glareOverStars;
+  glareOverStars
+      .body({.name = "stars",
+             .radius = 50,
+             .unlit = true,
+             .background = true,
+             .texture = "stripes.png"})
+      .body({.name = "sun", .radius = 0.3, .unlit = true})
+      .body({.name = "SunGlow",
+             .radius = 3,
+             .blend = true,
+             .unlit = true,
+             .square = true,
+             .billboard = true,
+             .texture = "corona.png"})
+      .light("light", {0, 0, 0})
+      .camera("camera", {0, -4, 0});
   TestWorld airAndNight;
   airAndNight
       .body({.name = "tellus",
@@ -297,7 +329,8 @@ std::vector<Scene> specialisedScenes(const std::filesystem::path& bitmaps) {
            {2, -4, 0.5},
            emitTheMaps},
           {"a ring and its shadows", ringed, {8, 0, -3}},
-          {"stars behind a planet", sky, {0, -2.5, 0.3}}};
+          {"stars behind a planet", sky, {0, -2.5, 0.3}},
+          {"a glare over the stars", glareOverStars, {0.5, -4, 0.3}, {}, 3}};
 }
 
 TEST_F(ShadingTest, SpecialisedProgramsDrawWhatTheGeneralProgramDraws) {
@@ -311,7 +344,8 @@ TEST_F(ShadingTest, SpecialisedProgramsDrawWhatTheGeneralProgramDraws) {
     engine.useGeneralPrograms(false);
     int differing = 0, lit = 0;
     for (size_t i = 0; i < general.rgba.size(); ++i) {
-      differing += std::abs(general.rgba[i] - specialised.rgba[i]) > 1;
+      differing +=
+          std::abs(general.rgba[i] - specialised.rgba[i]) > scene.tolerance;
       lit += general.rgba[i] > 40;
     }
     EXPECT_EQ(differing, 0);

@@ -67,6 +67,19 @@ Geometry flatRing() {
   return ring;
 }
 
+// Its map spread over it, the picture's top row at +y.
+Geometry flatSquare() {
+  Geometry square;
+  for (const float y : {-1.0f, 1.0f}) {
+    for (const float x : {-1.0f, 1.0f}) {
+      square.vertices.insert(square.vertices.end(),
+                             {x, y, 0, 0, 0, 1, (x + 1) / 2, (1 - y) / 2});
+    }
+  }
+  square.indices = {0, 1, 3, 0, 3, 2};
+  return square;
+}
+
 // Appends `geometry` to `bytes`; returns its position, normal, uv and index
 // accessors' indices after adding their buffer views and accessors.
 std::array<int, 4> addGeometry(const Geometry& geometry,
@@ -180,13 +193,14 @@ std::filesystem::path TestWorld::write(const std::filesystem::path& folder,
   std::vector<uint8_t> bytes;
   const auto sphere = addGeometry(unitSphere(), bytes, gltf);
   const auto ring = addGeometry(flatRing(), bytes, gltf);
+  const auto square = addGeometry(flatSquare(), bytes, gltf);
   const auto addNode = [&](Json node) {
     gltf["nodes"].push_back(node);
     gltf["scenes"][0]["nodes"].push_back(gltf["nodes"].size() - 1);
   };
   for (const Body& body : bodies_) {
     gltf["materials"].push_back(material(body, gltf));
-    const auto& shape = body.ring ? ring : sphere;
+    const auto& shape = body.ring ? ring : body.square ? square : sphere;
     Json primitive = {{"attributes",
                        {{"POSITION", shape[0]},
                         {"NORMAL", shape[1]},

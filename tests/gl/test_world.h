@@ -22,9 +22,10 @@ struct Body {
   std::array<double, 3> location{0, 0, 0};
   double radius = 1;
   Rgba color{1, 1, 1};
-  bool blend = false;  // a see-through shell
-  bool unlit = false;  // KHR_materials_unlit
-  bool ring = false;   // a flat ring in its xy plane, radii 1.2 to 2.0
+  bool blend = false;   // a see-through shell
+  bool unlit = false;   // KHR_materials_unlit
+  bool ring = false;    // a flat ring in its xy plane, radii 1.2 to 2.0
+  bool square = false;  // a flat square in its xy plane, 2 across
   bool background = false;
   bool billboard = false;    // turned to face the camera, added on top
   bool atmosphere = false;   // a pale blue rim glow
