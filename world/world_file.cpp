@@ -214,8 +214,10 @@ class WorldBuilder {
   void addSky() {
     const std::vector<QImage> maps = maps_.skyFaces(form_.skyFaceSide);
     std::vector<Mesh> faces;
+    // Each face is flat, a square of the cube, so two triangles map it
+    // exactly: a finer grid would only cost the rasteriser more triangles.
     for (int f = 0; f < kSkyFaces; ++f) {
-      faces.push_back(skyFace(f, kSkyRadius, form_.sphereSegments / 8));
+      faces.push_back(skyFace(f, kSkyRadius, 1));
     }
     std::vector<GltfBuilder::Part> parts;
     for (int f = 0; f < kSkyFaces; ++f) {

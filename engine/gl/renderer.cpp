@@ -840,7 +840,9 @@ bool Renderer::draw(const Scene& scene, int camera,
     return false;
   }
   const Eye eye = look(scene, scene.cameras[camera], settings);
-  beginFrame();
+  foldedGlare_ = foldableGlare(scene, eye);
+  // A copy of the stars' picture will cover every pixel.
+  beginFrame(!skyPictureServes(scene, eye));
   drawLayers(scene, eye);
   present(surface);
   restoreState(surface);
@@ -881,7 +883,7 @@ Renderer::Eye Renderer::look(const Scene& scene, const SceneCamera& camera,
   return eye;
 }
 
-void Renderer::beginFrame() {
+void Renderer::beginFrame(bool clearColour) {
   glBindFramebuffer(GL_FRAMEBUFFER, frame_.drawFramebuffer.get());
   glViewport(0, 0, frame_.width, frame_.height);
   if (reversedDepth_) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
@@ -890,7 +892,7 @@ void Renderer::beginFrame() {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClearDepth(reversedDepth_ ? 0.0 : 1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT | (clearColour ? GL_COLOR_BUFFER_BIT : 0));
   current_ = nullptr;
   glBindVertexArray(vertexArray_.get());
   glFrontFace(GL_CCW);
@@ -905,7 +907,6 @@ void Renderer::beginFrame() {
 // and glows far to near, each blending its edges over what lies behind.
 // Colours leave the shaders multiplied by their coverage.
 void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
-  foldedGlare_ = foldableGlare(scene, eye);
   drawSky(scene, eye);
   for (const DrawItem& item : solid_) {
     drawMesh(scene, item, eye.view * scene.placements[item.object],
@@ -1057,10 +1058,14 @@ void Renderer::drawSky(const Scene& scene, const Eye& eye) {
 
 // False: the camera is still turning, and a picture would be out of date by
 // the next frame.
+bool Renderer::skyPictureServes(const Scene& scene, const Eye& eye) const {
+  return !backgrounds_.empty() && (skyShowsAs(skyPicture_, scene, eye) ||
+                                   skyShowsAs(lastSky_, scene, eye));
+}
+
 bool Renderer::copySkyPicture(const Scene& scene, const Eye& eye) {
-  if (backgrounds_.empty()) return false;
+  if (!skyPictureServes(scene, eye)) return false;
   if (!skyShowsAs(skyPicture_, scene, eye)) {
-    if (!skyShowsAs(lastSky_, scene, eye)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.skyFramebuffer.get());
     glClear(GL_COLOR_BUFFER_BIT);
     drawBackground(scene, eye);

@@ -179,7 +179,7 @@ class Renderer {
   bool ensureContextObjects();
   Eye look(const Scene& scene, const SceneCamera& camera,
            const FrameSettings& settings);
-  void beginFrame();
+  void beginFrame(bool clearColour);
   void drawLayers(const Scene& scene, const Eye& eye);
   void uploadWorld(const World& world);
   void findShapes(const World& world);
@@ -210,6 +210,7 @@ class Renderer {
   void setSkyGlare(const Program& program, const Scene& scene);
   float haloOf(const Scene& scene, int object, const Eye& eye) const;
   void drawSky(const Scene& scene, const Eye& eye);
+  bool skyPictureServes(const Scene& scene, const Eye& eye) const;
   bool copySkyPicture(const Scene& scene, const Eye& eye);
   static glm::dmat4 skyTurn(const Scene& scene, const DrawItem& item,
                             const glm::dmat4& view);

@@ -277,8 +277,12 @@ TEST(DetailedAndSmallWorld, TheDetailedWorldHasFinerSpheresAndLargerMaps) {
     SCOPED_TRACE(name);
     const Json& fine = *nodeNamed(detailed, name);
     const Json& coarse = *nodeNamed(small, name);
-    EXPECT_GT(worldtest::vertexCount(detailed, fine),
-              2 * worldtest::vertexCount(small, coarse));
+    // The sky's faces are flat squares in both, mapped exactly by their
+    // corners.
+    if (std::string(name) != "Stars") {
+      EXPECT_GT(worldtest::vertexCount(detailed, fine),
+                2 * worldtest::vertexCount(small, coarse));
+    }
     EXPECT_GT(width(worldtest::mapOf(detailed, fine)),
               width(worldtest::mapOf(small, coarse)));
   }
