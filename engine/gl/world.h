@@ -49,20 +49,23 @@ struct Mesh {
 // A picture's pixels with their mipmap levels (see mip_chain.h).
 using Pixels = std::unique_ptr<uint8_t, void (*)(void*)>;
 
-// A picture: its file's bytes, and its pixels, decoded with their mipmaps
-// built when the world was loaded and handed to the first upload, which
-// frees them once the GL holds its copy. A later upload (a new context)
-// decodes the file again.
+// A picture: its pixels, decoded with their mipmaps built when the world
+// was loaded and handed to the first upload, which frees them once the GL
+// holds its copy. A later upload (a new context) decodes the picture again:
+// a file of the bitmap folder is read again (its bytes are not kept), one
+// inside the world file is kept as it came.
 struct Image {
   int width = 0;
   int height = 0;
   PixelKind kind = PixelKind::kColour;
-  std::vector<uint8_t> encoded;
+  std::string file;              // empty for a picture inside the world file
+  std::vector<uint8_t> encoded;  // only for a picture inside the world file
   mutable Pixels pixels{nullptr, nullptr};
 };
 
 // The pixels decoded at load the first time, freshly decoded after that;
-// null only when memory runs out.
+// null when memory runs out, or when the file has gone or no longer holds
+// the picture it held.
 Pixels takePixels(const Image& image);
 
 struct Texture {

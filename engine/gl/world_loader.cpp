@@ -770,6 +770,10 @@ Pictures declarePictures(const Document& document, const fs::path& bitmapFolder,
     pictures.images.push_back(
         checkedPicture(pictureBytes(images[i], bitmapFolder, element, budget),
                        element, budget));
+    if (!isDataUri(uri)) {
+      pictures.images.back().file =
+          fileOf(uri, bitmapFolder, "the bitmap folder", element).string();
+    }
     pictures.elements.push_back(element);
   }
   return pictures;
@@ -799,10 +803,10 @@ void keepAlpha(uint8_t* rgba, size_t count) {
 // The picture's pixels as they are kept (see PixelKind), a greyscale file as
 // one byte a pixel and a white one with alpha as its alpha, with the mipmaps
 // after them in the decoder's own block, grown to hold them.
-Decoded decoded(const Image& image) {
+Decoded decoded(const std::vector<uint8_t>& encoded, const Image& image) {
   int width = 0, height = 0, channels = 0;
-  const auto* bytes = image.encoded.data();
-  const int size = int(image.encoded.size());
+  const auto* bytes = encoded.data();
+  const int size = int(encoded.size());
   if (!stbi_info_from_memory(bytes, size, &width, &height, &channels)) {
     return {};
   }
@@ -837,9 +841,11 @@ void decodePictures(Pictures& pictures) {
   std::atomic<size_t> next{0};
   const auto work = [&] {
     for (size_t i = next++; i < pictures.images.size(); i = next++) {
-      Decoded picture = decoded(pictures.images[i]);
-      pictures.images[i].pixels = std::move(picture.pixels);
-      pictures.images[i].kind = picture.kind;
+      Image& image = pictures.images[i];
+      Decoded picture = decoded(image.encoded, image);
+      image.pixels = std::move(picture.pixels);
+      image.kind = picture.kind;
+      if (!image.file.empty()) std::vector<uint8_t>().swap(image.encoded);
     }
   };
   const size_t helpers =
@@ -1151,7 +1157,13 @@ std::optional<LoadError> loadWorldFile(const std::string& file,
 
 Pixels takePixels(const Image& image) {
   if (image.pixels) return std::move(image.pixels);
-  return decoded(image).pixels;
+  if (image.file.empty()) return decoded(image.encoded, image).pixels;
+  try {
+    Decoded again = decoded(readFile(image.file, image.file), image);
+    if (again.kind == image.kind) return std::move(again.pixels);
+  } catch (const Failure&) {
+  }
+  return {nullptr, nullptr};
 }
 
 }  // namespace engine::gl

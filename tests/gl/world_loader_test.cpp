@@ -190,9 +190,15 @@ TEST_F(WorldLoaderTest, APictureNamedManyTimesIsHeldAndDecodedOnce) {
   ASSERT_NE(earth.pixels, nullptr) << "decoded at the load";
   const engine::gl::Pixels pixels = engine::gl::takePixels(earth);
   EXPECT_EQ(earth.pixels, nullptr) << "handed over, not kept";
+  EXPECT_TRUE(earth.encoded.empty()) << "the file is read again, not kept";
   ASSERT_NE(pixels, nullptr);
   EXPECT_EQ(pixels.get()[2], 255);  // blue
   EXPECT_NE(engine::gl::takePixels(earth), nullptr) << "decoded again";
+  // A file that no longer holds the picture it held is not taken for it.
+  test::writePng(folder.bitmaps() / "earth.png", 2, 2, {0, 0, 1});
+  EXPECT_EQ(engine::gl::takePixels(earth), nullptr);
+  fs::remove(folder.bitmaps() / "earth.png");
+  EXPECT_EQ(engine::gl::takePixels(earth), nullptr);
 }
 
 // What a picture's file holds decides how its pixels are kept: greys in one
