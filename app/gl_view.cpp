@@ -120,7 +120,9 @@ class RasterView : public QWidget {
       QImage& shown = view_.shown_;
       const QSize size = view_.deviceSize();
       if (shown.size() != size) {
-        shown = QImage(size, QImage::Format_RGB32);
+        // The format of the window's backing store on X, so that the paint
+        // copies without converting; the pixels are opaque.
+        shown = QImage(size, QImage::Format_ARGB32_Premultiplied);
         shown.setDevicePixelRatio(view_.devicePixelRatioF());
       }
       return {reinterpret_cast<uint32_t*>(shown.bits()), shown.width(),
