@@ -110,11 +110,10 @@ TEST_F(ShadingTest, ARingSeenAtAGrazingAngleIsContinuous) {
   }
 }
 
-// The Sun before its glare: the disc is darker at its limb than at its
-// centre, and its edge blends into the glare around it, never into black.
-TEST_F(ShadingTest, TheSunsDiscIsDarkerAtItsLimbAndItsEdgeBlendsIntoTheGlare) {
+// A Sun in its glare, a faint band from 31 to 52 pixels out, across the
+// limb.
+TestWorld sunInItsGlare() {
   TestWorld world;
-  // The glare: a faint band from 31 to 52 pixels out, across the limb.
   world.body({.name = "sun", .radius = 1, .unlit = true})
       .body({.name = "SunGlow",
              .radius = 0.75,
@@ -125,7 +124,13 @@ TEST_F(ShadingTest, TheSunsDiscIsDarkerAtItsLimbAndItsEdgeBlendsIntoTheGlare) {
              .billboard = true})
       .light("light", {0, 0, 0})
       .camera("camera", {0, -4, 0});
-  show(world, {0, -4, 0});
+  return world;
+}
+
+// The Sun before its glare: the disc is darker at its limb than at its
+// centre, and its edge blends into the glare around it, never into black.
+TEST_F(ShadingTest, TheSunsDiscIsDarkerAtItsLimbAndItsEdgeBlendsIntoTheGlare) {
+  show(sunInItsGlare(), {0, -4, 0});
   const Frame seen = frame();
   const double centre = decoded(seen.at(kCentreX, kCentreY)[0]);
   EXPECT_GT(centre, 0.9);
@@ -262,17 +267,6 @@ std::vector<Scene> specialisedScenes(const std::filesystem::path& bitmaps) {
     }
   }
   test::writePngPixels(bitmaps / "stripes.png", 32, 16, stripes);
-  TestWorld star;
-  star.body({.name = "sun", .radius = 1, .unlit = true})
-      .body({.name = "SunGlow",
-             .radius = 0.75,
-             .color = {0.15, 0.15, 0.15, 1},
-             .blend = true,
-             .unlit = true,
-             .ring = true,
-             .billboard = true})
-      .light("light", {0, 0, 0})
-      .camera("camera", {0, -4, 0});
   std::vector<uint8_t> corona;
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
@@ -323,7 +317,7 @@ std::vector<Scene> specialisedScenes(const std::filesystem::path& bitmaps) {
       .body({.name = "mars", .radius = 1})
       .light("sun", {1000, -300, 0})
       .camera("camera", {0, -2.5, 0});
-  return {{"a star and its glare", star, {0, -4, 0}},
+  return {{"a star and its glare", sunInItsGlare(), {0, -4, 0}},
           {"air, night lights and a moon's shadow",
            airAndNight,
            {2, -4, 0.5},
