@@ -2,6 +2,7 @@
 #include "engine/gl/renderer.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>  // Required for: malloc_trim
 
 #include <algorithm>
 #include <cmath>
@@ -332,6 +333,11 @@ void Renderer::uploadWorld(const World& world) {
   viewCentres_.reserve(world.objects.size());
   shadeRadii_.reserve(world.objects.size());
   worldUploaded_ = true;
+  // The pictures' pixels, freed as the GL took them, were allocated by the
+  // loader's decoding threads; their heaps keep the freed blocks below
+  // anything still in use, which glibc gives back to the system only when
+  // asked.
+  malloc_trim(0);
 }
 
 void Renderer::findShapes(const World& world) {
