@@ -64,10 +64,12 @@ namespace engine::gl {
 //   limb, and its size softens the shadows.
 // - While lit, spheres shade each other and a ring round a sphere shades it
 //   and is shaded by it, computed from the spheres themselves; a ring is
-//   lit on the face its light reaches and seen dark from the other. A body
-//   with an atmosphere (glTF extras) shows a thin halo of air beyond its
-//   limb while the see-through shell just round it is enabled, or always
-//   when it has none; setAtmosphericEffectIntensity(0.01) is full strength.
+//   lit on the face its light reaches and seen dark from the other. The
+//   core of a sphere's shadow on a smaller sphere (a moon in eclipse) lets
+//   a twentieth of the light by. A body with an atmosphere (glTF extras)
+//   shows a thin halo of air beyond its limb, dark where a shadow falls,
+//   while the see-through shell just round it is enabled, or always when
+//   it has none; setAtmosphericEffectIntensity(0.01) is full strength.
 // - Every edge is smooth at any frame size: spheres (meshes whose vertices
 //   lie on a sphere with a latitude-longitude map) are ray-cast with exact,
 //   anti-aliased limbs; flat rings get analytic edges. Textures are

@@ -37,6 +37,11 @@ constexpr double kMaxNear = 1e5;
 constexpr double kSmallestPixels = 0.3;
 // The cached sky is drawn afresh once it would be this far off.
 constexpr double kSkyDriftPixels = 0.1;
+// The moons here circle in their planet's plane and so pass through its
+// shadow on every turn, where a real moon seldom does: the core of a
+// planet's shadow on a smaller body lets this share of the light by, so
+// that a moon in eclipse shows dim, not black.
+constexpr float kMoonUmbraLight = 0.05f;
 
 constexpr const char* kUniformNames[] = {
     "modelView",     "projection",  "normalMatrix",    "baseColor",
@@ -50,7 +55,7 @@ constexpr const char* kUniformNames[] = {
     "mapStartU",     "lit",         "selfLit",         "opaque",
     "atmosphere",    "haloHeight",  "glareCentre",     "glareScale",
     "glareU",        "glareV",      "glareBounds",     "glareColor",
-    "glareTexture"};
+    "glareTexture",  "umbraLight"};
 
 // Texture units: the surface, its night lights, and the ring whose shadow
 // falls on it.
@@ -627,6 +632,8 @@ Renderer::Lighting Renderer::lightingOf(const Scene& scene, int object) const {
                         glm::dvec3(lighting.positions[l]), lighting.radii[l]);
     }
     if (between && lighting.occluders < kMaxOccluders) {
+      lighting.umbraLight[lighting.occluders] =
+          sphere && size > radius ? kMoonUmbraLight : 0;
       lighting.occluder[lighting.occluders++] =
           glm::vec4(glm::vec3(other), float(size));
     }
@@ -684,6 +691,7 @@ void Renderer::setLighting(const Program& program, const Scene& scene,
   glUniform1i(at[kOccluderCount], lighting.occluders);
   glUniform4fv(at[kOccluders], kMaxOccluders,
                glm::value_ptr(lighting.occluder[0]));
+  glUniform1fv(at[kUmbraLight], kMaxOccluders, lighting.umbraLight.data());
   glUniform1i(at[kRingShadows], lighting.ring >= 0);
   if (lighting.ring < 0) return;
   const World& world = *scene.world;

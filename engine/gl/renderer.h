@@ -120,6 +120,7 @@ class Renderer {
     kGlareBounds,
     kGlareColor,
     kGlareTexture,
+    kUmbraLight,
     kUniformCount
   };
   struct Program {
@@ -163,6 +164,7 @@ class Renderer {
     std::array<float, kMaxLightsPerObject> radii{};
     int occluders = 0;
     std::array<glm::vec4, kMaxOccluders> occluder{};
+    std::array<float, kMaxOccluders> umbraLight{};
     int ring = -1;  // the object whose ring shades it
   };
 

@@ -126,12 +126,16 @@ uniform vec3 lightColor[4];
 uniform float lightRadius[4];   // of the glowing body around it, 0: a point
 uniform int occluderCount;
 uniform vec4 occluders[4];      // spheres that may shade: centre, radius
+uniform float umbraLight[4];    // the share of light each one's core lets by
 uniform bool ringShadows;       // the ring below may shade
 uniform vec3 ringCentre;
 uniform vec3 ringNormal;
 uniform vec2 ringRadii;         // inner, outer
 uniform float ringOpacity;
 uniform sampler2D ringTexture;  // u: inner to outer edge
+#ifdef RING_SHADOWS
+uniform float pixelsPerTan;
+#endif
 const float kAmbient = 0.002;
 
 // The part of a light's disc that the spheres and the ring leave in sight
@@ -149,7 +153,8 @@ float sunInSight(vec3 point, vec3 toLight, float lightDistance,
     float apart = length(cross(toOccluder / occluderDistance, toLight));
     float covered = 1.0 - smoothstep(abs(size - lightSize), size + lightSize,
                                      apart);
-    seen *= 1.0 - covered * min(1.0, (size * size) / (lightSize * lightSize));
+    seen *= 1.0 - covered * min(1.0, (size * size) / (lightSize * lightSize)) *
+                      (1.0 - umbraLight[i]);
   }
 #ifdef RING_SHADOWS
   if (ringShadows) {
@@ -160,10 +165,20 @@ float sunInSight(vec3 point, vec3 toLight, float lightDistance,
     if (t > 0.0) {
       float across = length(point + toLight * t - ringCentre);
       float f = (across - ringRadii.x) / (ringRadii.y - ringRadii.x);
-      if (f > 0.0 && f < 1.0) {
-        seen *= 1.0 - ringOpacity *
-                          textureLod(ringTexture, vec2(f, 0.5), 1.0).a;
-      }
+      // The shadow is as soft as the light's disc seen from the point makes
+      // it, and never sharper than a pixel: the ring's edges and fine bands
+      // would otherwise alias into a saw-tooth along the globe. A pixel's
+      // step across the ring's plane moves the crossing by 1 / |crossing|.
+      float pixelOnRing = length(point) / pixelsPerTan / max(abs(crossing), 0.05);
+      float blur = max(2.0 * t * lightSize, pixelOnRing) /
+                   (ringRadii.y - ringRadii.x);
+      float inRing = clamp(f / blur + 0.5, 0.0, 1.0) *
+                     clamp((1.0 - f) / blur + 0.5, 0.0, 1.0);
+      float level = log2(max(blur * float(textureSize(ringTexture, 0).x),
+                             1.0));
+      seen *= 1.0 - ringOpacity * inRing *
+                        textureLod(ringTexture, vec2(clamp(f, 0.0, 1.0), 0.5),
+                                   level).a;
     }
   }
 #endif
@@ -402,8 +417,14 @@ void main() {
       vec3 limb = normalize(closest) ;
       sunUp = 0.0;
       for (int i = 0; i < lightCount; ++i) {
-        float facing = dot(limb, normalize(lightPosition[i] - centre));
-        sunUp = max(sunUp, smoothstep(-0.25, 0.35, facing));
+        vec3 toLight = lightPosition[i] - centre;
+        float lightDistance = length(toLight);
+        toLight /= lightDistance;
+        float facing = dot(limb, toLight);
+        // Air in another body's shadow is dark with the ground below it.
+        float shaded = sunInSight(centre + limb * radius, toLight,
+                                  lightDistance, lightRadius[i]);
+        sunUp = max(sunUp, smoothstep(-0.25, 0.35, facing) * shaded);
       }
     }
     float across = miss / radius;

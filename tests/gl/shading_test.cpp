@@ -197,6 +197,47 @@ TEST_F(ShadingTest, TheRingsShadowCrossesTheGlobe) {
   EXPECT_LT(shaded, sunlit * 0.6);
 }
 
+// Bands of the ring finer than a pixel of the globe shade it as their
+// average does: no saw-tooth of bands along the shadow.
+TEST_F(ShadingTest, TheRingsFineBandsShadeTheGlobeAsTheirAverage) {
+  std::vector<uint8_t> bands, even;
+  for (int x = 0; x < 256; ++x) {
+    bands.insert(bands.end(), {255, 255, 255, uint8_t(x % 8 < 4 ? 255 : 0)});
+    even.insert(even.end(), {255, 255, 255, 128});
+  }
+  test::writePngPixels(folder.bitmaps() / "bands.png", 256, 1, bands);
+  test::writePngPixels(folder.bitmaps() / "even.png", 256, 1, even);
+  const glm::dvec3 from(8, 0, -3);
+  const auto globeUnder = [&](const char* map) {
+    TestWorld world;
+    world.body({.name = "saturn", .radius = 1})
+        .body({.name = "Satring",
+               .radius = 1,
+               .blend = true,
+               .ring = true,
+               .texture = map})
+        .light("sun", {100, 0, 40})
+        .camera("camera", {from.x, from.y, from.z});
+    show(world, {from.x, from.y, from.z});
+    return frame();
+  };
+  const Frame banded = globeUnder("bands.png");
+  const Frame averaged = globeUnder("even.png");
+  // Around the point 20 degrees below the equator that the ring shades.
+  const glm::dvec2 centre =
+      pixelOf(from, {},
+              {std::cos(glm::radians(20.0)), 0, -std::sin(glm::radians(20.0))});
+  double largest = 0;
+  for (int dy = -6; dy <= 6; ++dy) {
+    for (int dx = -6; dx <= 6; ++dx) {
+      const int x = int(centre.x) + dx, y = int(centre.y) + dy;
+      largest = std::max(largest, std::abs(banded.brightness(x, y) -
+                                           averaged.brightness(x, y)));
+    }
+  }
+  EXPECT_LT(largest, 16);
+}
+
 TEST_F(ShadingTest, AMoonsShadowFallsOnItsPlanetWhenTheyLineUpWithTheSun) {
   TestWorld world;
   world.body({.name = "jupiter", .radius = 1})
@@ -231,7 +272,31 @@ TEST_F(ShadingTest, APlanetsShadowFallsOnTheMoonBehindIt) {
   engine.objectDisable(object("jupiter"));
   const double sunlit = litLevel(frame(), moonDay);
   EXPECT_GT(sunlit, 100);
-  EXPECT_LT(shaded, 15);
+  // Dim in the shadow's core, as an eclipsed moon shows, but not black.
+  EXPECT_LT(shaded, sunlit * 0.35);
+  EXPECT_GT(shaded, 20);
+}
+
+// The air of a moon in its planet's shadow is as dark as its ground.
+TEST_F(ShadingTest, AMoonsAirInItsPlanetsShadowGoesDark) {
+  TestWorld world;
+  world.body({.name = "saturn", .radius = 1})
+      .body({.name = "titan",
+             .location = {-2.5, 0, 0},
+             .radius = 0.3,
+             .atmosphere = true})
+      .light("sun", {1000, 0, 0})
+      .camera("camera", {-2.5, -2, 0});
+  const glm::dvec3 from(-2.5, -2, 0);
+  show(world, {from.x, from.y, from.z}, {-2.5, 0, 0});
+  engine.setAtmosphericEffectIntensity(0.01);
+  // Just beyond the limb on the side towards the Sun.
+  const glm::dvec2 air = pixelOf(from, {-2.5, 0, 0}, {-2.5 + 0.3 * 1.03, 0, 0});
+  const double shaded = litLevel(frame(), air);
+  engine.objectDisable(object("saturn"));
+  const double sunlit = litLevel(frame(), air);
+  EXPECT_GT(sunlit, 20);
+  EXPECT_LT(shaded, sunlit * 0.3);
 }
 
 // Each surface is drawn by a program with only the features it shows; the
