@@ -341,18 +341,29 @@ uniform vec4 atmosphere;        // halo colour, strength (0: none)
 uniform float haloHeight;       // in radii
 out vec4 fragColor;
 
-// Where a direction of the sphere's own frame lies on its map. Across the
-// map's seam u jumps by one, which would make the filter take the coarsest
-// mipmap there: of u and its reading with the seam on the far side, each
-// 2x2 block of pixels takes the one that changes least across it.
-vec2 mapPlace(vec3 ownDirection) {
+// Where a direction of the sphere's own frame lies on its map, and how far
+// that place moves from one pixel to the next (for the filter). At the
+// map's seam u jumps by one; with that whole turn taken out of its steps
+// the filter sees the map as unbroken there. (A rasteriser may take each
+// row's and column's own differences, so no choice made per pixel between
+// two readings of u can be trusted to agree across a block of pixels.)
+struct MapPlace {
+  vec2 uv;
+  vec2 acrossX, acrossY;
+};
+
+MapPlace mapPlace(vec3 ownDirection) {
   float longitude = atan(dot(ownDirection, mapEast),
                          dot(ownDirection, mapZero));
   float latitude = asin(clamp(dot(ownDirection, mapNorth), -1.0, 1.0));
-  float u = fract(longitude / 6.28318531 + mapStartU);
-  float other = fract(u + 0.5) - 0.5;
-  return vec2(fwidth(u) <= fwidth(other) + 1e-6 ? u : other,
-              0.5 - latitude / 3.14159265);
+  MapPlace place;
+  place.uv = vec2(fract(longitude / 6.28318531 + mapStartU),
+                  0.5 - latitude / 3.14159265);
+  place.acrossX = dFdx(place.uv);
+  place.acrossY = dFdy(place.uv);
+  place.acrossX.x -= round(place.acrossX.x);
+  place.acrossY.x -= round(place.acrossY.x);
+  return place;
 }
 
 void main() {
@@ -377,8 +388,9 @@ void main() {
   vec3 hit = ray * (along - inside);
   vec3 normal = (hit - centre) / radius;
 
-  vec2 uv = mapPlace(viewToSphere * normal);
-  vec4 base = baseColor * texture(baseTexture, uv);
+  MapPlace place = mapPlace(viewToSphere * normal);
+  vec4 base = baseColor * textureGrad(baseTexture, place.uv, place.acrossX,
+                                      place.acrossY);
   if (opaque) base.a = 1.0;
   vec3 color = base.rgb;
 #ifdef LIT
@@ -387,7 +399,10 @@ void main() {
     color *= lightAt(hit, normal, false, day);
 #ifdef NIGHT_LIGHTS
     // Only the night side shows its own lights.
-    color += emissive * texture(emissiveTexture, uv).rgb * (1.0 - day);
+    color += emissive *
+             textureGrad(emissiveTexture, place.uv, place.acrossX,
+                         place.acrossY).rgb *
+             (1.0 - day);
 #endif
   }
 #endif

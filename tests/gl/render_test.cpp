@@ -184,6 +184,45 @@ TEST_F(RenderTest, MapsKeptInOneChannelDrawAsTheirColourCopies) {
   EXPECT_GT(inOneChannel.drawnWidth(kCentreY), 40);
 }
 
+// A map of three bands: red, green, blue. Filtered well, a pixel away from
+// the poles mixes at most two of them (blue and red meet at the seam); only
+// the coarsest mipmaps hold all three. Seen from all round, no pixel within
+// 30 degrees of the ball's equator may.
+TEST_F(RenderTest, TheMapsSeamIsFilteredAsFinelyAsTheRest) {
+  std::vector<uint8_t> bands;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const int band = x * 3 / 256;
+      bands.insert(bands.end(),
+                   {uint8_t(band == 0 ? 255 : 0), uint8_t(band == 1 ? 255 : 0),
+                    uint8_t(band == 2 ? 255 : 0), 255});
+    }
+  }
+  test::writePngPixels(folder.bitmaps() / "bands.png", 256, 128, bands);
+  TestWorld world;
+  world
+      .body(
+          {.name = "ball", .radius = 1, .unlit = true, .texture = "bands.png"})
+      .camera("camera", {0, -3, 0});
+  for (int step = 0; step < 12; ++step) {
+    const double angle = (30.0 * step + 7) * 3.14159265358979 / 180;
+    const std::array<double, 3> from{3 * std::sin(angle), -3 * std::cos(angle),
+                                     0};
+    show(world, from);
+    const Frame seen = frame();
+    int mixedAll = 0;
+    // The disc is about 49 pixels in radius.
+    for (int y = kCentreY - 24; y <= kCentreY + 24; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const auto [r, g, b] = seen.at(x, y);
+        mixedAll += std::min({r, g, b}) > 40;
+      }
+    }
+    SCOPED_TRACE(step);
+    EXPECT_EQ(mixedAll, 0);
+  }
+}
+
 TEST_F(RenderTest, ZoomNarrowsAndWidensWhatIsSeen) {
   show(litBall(), {0, -6, 0});
   engine.objectRemoveLight(object("ball"));
