@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/gl/mip_chain.h"
 #include "world/meshes.h"
 #include "world/parallel.h"
 #include "world/random.h"
@@ -329,11 +330,6 @@ QImage MapMaker::sunGlow() {
   constexpr int kSize = 256;
   constexpr double kDisc = 0.25;
   constexpr double kTint[] = {1.0, 0.855, 0.679};  // linear light
-  const auto encoded = [](double linear) {
-    return channel(255 * (linear <= 0.0031308
-                              ? linear * 12.92
-                              : 1.055 * std::pow(linear, 1 / 2.4) - 0.055));
-  };
   QImage glow(kSize, kSize, QImage::Format_ARGB32);
   forEachPixel(glow, [&](int column, int row, QRgb) {
     const double dx = (column + 0.5) / kSize * 2 - 1;
@@ -344,8 +340,10 @@ QImage MapMaker::sunGlow() {
     const double corona = r < kDisc ? 0.6
                                     : 0.6 * std::exp(-9 * beyond) * fade +
                                           0.12 * std::exp(-3 * beyond) * fade;
-    return qRgba(encoded(kTint[0] * corona), encoded(kTint[1] * corona),
-                 encoded(kTint[2] * corona), 255);
+    const auto encoded = [&](double tint) {
+      return engine::gl::srgbOfLinear(float(tint * corona));
+    };
+    return qRgba(encoded(kTint[0]), encoded(kTint[1]), encoded(kTint[2]), 255);
   });
   return glow;
 }

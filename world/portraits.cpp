@@ -8,7 +8,8 @@
 
 #include "engine/gl/gl_backend.h"
 #include "engine/gl/headless_surface.h"
-#include "engine/gl/motion.h"  // the spin's rate
+#include "engine/gl/mip_chain.h"  // sRGB and linear light
+#include "engine/gl/motion.h"     // the spin's rate
 #include "world/catalogue.h"
 #include "world/pictures.h"
 #include "world/sun_gif.h"
@@ -40,13 +41,8 @@ constexpr double kSunFilter[] = {0.8, 0.5, 0.2};
 
 // An sRGB channel with its light scaled by `factor`.
 int exposed(int channel, double factor) {
-  const double v = channel / 255.0;
-  const double linear =
-      (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4)) * factor;
-  const double encoded = linear <= 0.0031308
-                             ? 12.92 * linear
-                             : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
-  return int(std::lround(std::clamp(encoded, 0.0, 1.0) * 255));
+  return engine::gl::srgbOfLinear(engine::gl::linearOfSrgb(uint8_t(channel)) *
+                                  float(factor));
 }
 
 struct Companion {
