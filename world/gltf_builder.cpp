@@ -15,6 +15,7 @@ constexpr int kFloat = 5126, kUnsignedShort = 5123, kUnsignedInt = 5125;
 constexpr int kVertexData = 34962, kIndexData = 34963;
 constexpr int kRepeat = 10497, kClampToEdge = 33071;
 constexpr int kLinear = 9729, kLinearMipmapLinear = 9987;
+constexpr int kPoints = 0;
 constexpr int kTriangles = 4;
 
 template <typename T>
@@ -142,6 +143,19 @@ int GltfBuilder::addMesh(const std::string& name,
   }
   meshes_.push_back({{"name", name}, {"primitives", primitives}});
   return int(meshes_.size()) - 1;
+}
+
+void GltfBuilder::addPoints(int mesh, const std::vector<Triple>& positions,
+                            const std::vector<Triple>& lights, int material) {
+  const size_t count = positions.size();
+  const int position = addAccessor(bytesOf(positions), kFloat, count, "VEC3",
+                                   kVertexData, boundsOf(positions));
+  const int light =
+      addAccessor(bytesOf(lights), kFloat, count, "VEC3", kVertexData, nullptr);
+  meshes_[size_t(mesh)]["primitives"].push_back(
+      {{"attributes", {{"POSITION", position}, {"COLOR_0", light}}},
+       {"material", material},
+       {"mode", kPoints}});
 }
 
 int GltfBuilder::addNode(Json node) {

@@ -31,6 +31,11 @@ class GltfBuilder {
     int material;
   };
   int addMesh(const std::string& name, const std::vector<Part>& parts);
+  // Adds to mesh `mesh` a list of points, each with its light in linear RGB
+  // (its COLOR_0).
+  using Triple = std::array<float, 3>;
+  void addPoints(int mesh, const std::vector<Triple>& positions,
+                 const std::vector<Triple>& lights, int material);
   int addNode(Json node);
   // A point light at `place`, and the node that holds it.
   int addPointLight(const std::string& name,

@@ -192,15 +192,15 @@ class SkyGlow {
 };
 
 // Stars spread evenly over the sky, thicker along the Milky Way, most of
-// them faint, tinted from blue-white to orange; as many for every square
-// degree whatever the faces' size, so the small sky has fewer.
-void drawStars(std::vector<QImage>& faces, const SkyGlow& glow, int seed) {
+// them faint, tinted from blue-white to orange. Each shines with about two
+// pixels' worth of its colour, so that a faint one still shows when it
+// falls between pixels and its light is shared by four.
+std::vector<Star> starsOver(const SkyGlow& glow, int count, int seed) {
   Random random(seed);
-  const int side = faces.front().width();
-  const int stars = kSkyFaces * side * side / 480;
   constexpr QRgb kTints[] = {qRgb(200, 215, 255), qRgb(255, 255, 255),
                              qRgb(255, 240, 210), qRgb(255, 215, 175)};
-  for (int drawn = 0; drawn < stars;) {
+  std::vector<Star> stars;
+  while (int(stars.size()) < count) {
     const double height = random.between(-1, 1);
     const double around = random.between(0, 2 * kPi);
     const double across = std::sqrt(1 - height * height);
@@ -210,17 +210,16 @@ void drawStars(std::vector<QImage>& faces, const SkyGlow& glow, int seed) {
     if (random.unit() > 0.3 + 0.7 * milkyWay) continue;
     const double brightness = 0.2 + 0.8 * std::pow(random.unit(), 5);
     const QRgb tint = kTints[random.next() % 4];
-    const SkyFacePoint at = skyFacePoint(d);
-    QImage& face = faces[at.face];
-    const int x = std::min(int(at.u * side), side - 1);
-    const int y = std::min(int(at.v * side), side - 1);
-    const QRgb old = face.pixel(x, y);
-    face.setPixel(x, y,
-                  qRgb(channel(qRed(old) + qRed(tint) * brightness),
-                       channel(qGreen(old) + qGreen(tint) * brightness),
-                       channel(qBlue(old) + qBlue(tint) * brightness)));
-    ++drawn;
+    const auto lightOf = [brightness](int channel) {
+      constexpr float kPixels = 2;
+      return kPixels * engine::gl::linearOfSrgb(
+                           uint8_t(std::lround(channel * brightness)));
+    };
+    stars.push_back(
+        {d,
+         {lightOf(qRed(tint)), lightOf(qGreen(tint)), lightOf(qBlue(tint))}});
   }
+  return stars;
 }
 
 }  // namespace
@@ -317,8 +316,11 @@ std::vector<QImage> MapMaker::skyFaces(int side) {
     });
     faces.push_back(face);
   }
-  drawStars(faces, glow, 61);
   return faces;
+}
+
+std::vector<Star> MapMaker::stars(int count) {
+  return starsOver(SkyGlow(sources_.load(kMilkyWayMaps)), count, 61);
 }
 
 // The corona round the Sun's disc, which fills the inner quarter: brightest

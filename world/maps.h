@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,8 +13,16 @@
 
 #include "world/catalogue.h"
 #include "world/map_sources.h"
+#include "world/vectors.h"
 
 namespace world {
+
+// A star: where it lies, and its light in linear RGB as one pixel of the
+// frame shows it.
+struct Star {
+  Vector direction;
+  std::array<float, 3> light;
+};
 
 class MapMaker {
  public:
@@ -31,10 +40,12 @@ class MapMaker {
   // The ring's colour and alpha from its inner edge (left) to its outer
   // edge (right).
   QImage saturnRing();
-  // The sky's six cube faces (see skyFace), `side` pixels square: the
-  // Milky Way with the stars drawn in at the faces' own size, so that they
-  // stay sharp in the small sky too.
+  // The sky's six cube faces (see skyFace), `side` pixels square: the glow
+  // of the Milky Way. The stars are points of their own (see stars), sharp
+  // at any size of the faces.
   std::vector<QImage> skyFaces(int side);
+  // `count` stars spread over the sky, thicker along the Milky Way.
+  std::vector<Star> stars(int count);
   // The glow around the Sun: a warm core fading out, alpha = brightness.
   QImage sunGlow();
 

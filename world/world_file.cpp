@@ -209,8 +209,8 @@ class WorldBuilder {
     gltf_.addNode(std::move(node));
   }
 
-  // The sky keeps its colours: its stars are too few for a map's share of
-  // pixels to tell their colours from one hue.
+  // The sky: the Milky Way's glow on the six faces of a cube, and the stars
+  // as points of light in front of it.
   void addSky() {
     const std::vector<QImage> maps = maps_.skyFaces(form_.skyFaceSide);
     std::vector<Mesh> faces;
@@ -227,8 +227,18 @@ class WorldBuilder {
       material["doubleSided"] = true;
       parts.push_back({faces[f], gltf_.addMaterial(material)});
     }
+    const int mesh = gltf_.addMesh("Stars", parts);
+    std::vector<GltfBuilder::Triple> places, lights;
+    for (const Star& star : maps_.stars(form_.stars)) {
+      const Vector& d = star.direction;
+      places.push_back({float(d[0] * kSkyRadius), float(d[1] * kSkyRadius),
+                        float(d[2] * kSkyRadius)});
+      lights.push_back(star.light);
+    }
+    gltf_.addPoints(mesh, places, lights,
+                    gltf_.addMaterial(unlit({{"name", "Starlight"}})));
     gltf_.addNode({{"name", "Stars"},
-                   {"mesh", gltf_.addMesh("Stars", parts)},
+                   {"mesh", mesh},
                    {"extras", {{"background", true}}}});
   }
 

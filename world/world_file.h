@@ -24,26 +24,33 @@ struct WorldForm {
   QSize nightLightsLimit;
   int sphereSegments;  // around each sphere; half as many pole to pole
   int skyFaceSide;     // pixels across each of the sky's six maps
+  int stars;
 };
 
 // The maps' pixels are what a software rasteriser holds in memory, four bytes
 // each in colour, one for a grey map or a layer of alpha, and a third more
-// for the mipmaps: the detailed sky's faces, about as many pixels across as
-// a face of it takes on the screen at 800 x 600, come to 18 MB. A body
+// for the mipmaps: the detailed sky's faces, which hold only the Milky Way's
+// smooth glow, come to 6.4 MB. Its source has about 5.7 pixels a degree; a
+// face 448 pixels across has 4 at its middle and 12 at its corners, few
+// enough that the program's view at 800 x 600 reads every one of them from
+// the finest level, which the renderer draws more cheaply. A body
 // framed by the camera shows about as many pixels across its disc as a
 // 1024 x 512 map has around half its equator; each 2048 x 1024 map in colour
 // costs 11 MB, and the program's memory allows one: Tellus's. The Moon's,
 // of one hue, is kept at 2048 x 1024 in 2.7 MB; at 4096 x 2048 (its
 // source's size) it would take 11 MB, more than is left.
+// Both skies show as many stars: points of light cost next to nothing to
+// keep or to draw.
+inline constexpr int kStars = 7400;
 inline constexpr WorldForm kDetailedWorld{
-    "Heliovex.wld", "",          {1024, 512}, {2048, 1024},
-    {2048, 1024},   {1024, 512}, 128,         768};
+    "Heliovex.wld", "",  {1024, 512}, {2048, 1024}, {2048, 1024},
+    {1024, 512},    128, 448,         kStars};
 inline constexpr WorldForm kSmallWorld{
-    "Heliovexsmall.wld", "-small",   {512, 256}, {512, 256},
-    {512, 256},          {512, 256}, 32,         256};
+    "Heliovexsmall.wld", "-small", {512, 256}, {512, 256}, {512, 256},
+    {512, 256},          32,       128,        kStars};
 
 // What the detailed world's maps may take in a software renderer, mipmaps
-// and all (54.6 MB now): with what the program takes besides (about 142 MB
+// and all (42.7 MB now): with what the program takes besides (about 142 MB
 // on llvmpipe), its resident memory stays under 200 MB.
 inline constexpr double kDetailedMapMegabytes = 56;
 

@@ -36,6 +36,9 @@ void deleteGlName(GlKind kind, uint32_t name) {
     case GlKind::kShader:
       glDeleteShader(name);
       break;
+    case GlKind::kSampler:
+      glDeleteSamplers(1, &name);
+      break;
   }
 }
 

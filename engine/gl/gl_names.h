@@ -17,7 +17,8 @@ enum class GlKind {
   kFramebuffer,
   kRenderbuffer,
   kProgram,
-  kShader
+  kShader,
+  kSampler
 };
 
 // Deletes one object of that kind (defined with the GL calls).
@@ -54,6 +55,7 @@ using GlFramebuffer = GlName<GlKind::kFramebuffer>;
 using GlRenderbuffer = GlName<GlKind::kRenderbuffer>;
 using GlProgram = GlName<GlKind::kProgram>;
 using GlShader = GlName<GlKind::kShader>;
+using GlSampler = GlName<GlKind::kSampler>;
 
 // While one lives, holders let go of their names without deleting them.
 class ForgetGlNames {

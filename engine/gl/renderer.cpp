@@ -37,6 +37,9 @@ constexpr double kMaxNear = 1e5;
 constexpr double kSmallestPixels = 0.3;
 // The cached sky is drawn afresh once it would be this far off.
 constexpr double kSkyDriftPixels = 0.1;
+// A point of light is drawn as a square of this many pixels a side, which
+// covers the four pixels its light is spread over (see the mesh program).
+constexpr float kPointSide = 2;
 // The moons here circle in their planet's plane and so pass through its
 // shadow on every turn, where a real moon seldom does: the core of a
 // planet's shadow on a smaller body lets this share of the light by, so
@@ -350,6 +353,12 @@ void Renderer::findShapes(const World& world) {
   rings_.clear();
   flats_.clear();
   for (const Primitive& primitive : world.primitives) {
+    if (primitive.points) {
+      flats_.emplace_back();
+      spheres_.emplace_back();
+      rings_.emplace_back();
+      continue;
+    }
     flats_.push_back(flatShapeOf(world, primitive));
     spheres_.push_back(sphereShapeOf(world, primitive));
     const bool twoSided = primitive.material >= 0 &&
@@ -359,8 +368,10 @@ void Renderer::findShapes(const World& world) {
                          : std::nullopt);
   }
   objectShapes_.assign(world.objects.size(), ObjectShape());
+  finestTexelAngles_.assign(world.primitives.size(), 0);
   for (size_t i = 0; i < world.objects.size(); ++i) {
     const ObjectNode& node = world.objects[i];
+    if (node.background) noteSkyTexels(world, node);
     if (node.mesh < 0 || node.background || node.billboard) continue;
     const Mesh& mesh = world.meshes[node.mesh];
     for (uint32_t p = mesh.firstPrimitive;
@@ -374,6 +385,21 @@ void Renderer::findShapes(const World& world) {
         objectShapes_[i].solidSphere = true;
       }
     }
+  }
+}
+
+void Renderer::noteSkyTexels(const World& world, const ObjectNode& sky) {
+  if (sky.mesh < 0) return;
+  const Mesh& mesh = world.meshes[sky.mesh];
+  for (uint32_t p = mesh.firstPrimitive;
+       p < mesh.firstPrimitive + mesh.primitiveCount; ++p) {
+    const Primitive& primitive = world.primitives[p];
+    const Material& material = materialOf(world, primitive);
+    if (material.baseColorTexture < 0) continue;
+    const Image& image = world.images[size_t(
+        world.textures[size_t(material.baseColorTexture)].image)];
+    finestTexelAngles_[p] =
+        finestTexelAngle(world, primitive, image.width, image.height);
   }
 }
 
@@ -461,6 +487,7 @@ void Renderer::dropObjects() {
   indexBuffer_.reset();
   white_.reset();
   black_.reset();
+  magnifiedSamplers_.clear();
   pictures_.clear();
   textures_.clear();
   worldUploaded_ = false;
@@ -507,6 +534,8 @@ void Renderer::collect(const Scene& scene, const Sight& sight) {
                           : detailLevel(radius, -centre.z, sight.pixelsPerTan);
     for (uint32_t p = 0; p < mesh.primitiveCount; ++p) {
       const uint32_t primitive = mesh.firstPrimitive + p;
+      // Points of light are the stars, behind everything.
+      if (world.primitives[primitive].points && !node.background) continue;
       const bool blend =
           materialOf(world, world.primitives[primitive]).alphaMode !=
           AlphaMode::kOpaque;
@@ -721,7 +750,8 @@ void Renderer::drawMesh(const Scene& scene, const DrawItem& item,
   const Primitive& primitive = world.primitives[item.primitive];
   const Material& material = materialOf(world, primitive);
   const ObjectNode& node = world.objects[item.object];
-  const bool lit = !material.unlit && !node.background && !node.billboard;
+  const bool lit = !material.unlit && !node.background && !node.billboard &&
+                   !primitive.points;
   const Lighting lighting = lit ? lightingOf(scene, item.object) : Lighting();
   const std::optional<RingShape>& ring = rings_[item.primitive];
   const bool analyticRing = ring && !node.background && !node.billboard;
@@ -729,7 +759,10 @@ void Renderer::drawMesh(const Scene& scene, const DrawItem& item,
   if (analyticRing) features |= feature::kRing;
   if (material.alphaMode == AlphaMode::kMask) features |= feature::kCutOut;
   if (node.billboard) features |= feature::kGlare;
-  if (node.background && foldedGlare_ >= 0) features |= feature::kSkyGlare;
+  if (node.background && foldedGlare_ >= 0 && !primitive.points) {
+    features |= feature::kSkyGlare;
+  }
+  if (primitive.points) features |= feature::kPoints;
   const Program* program = use(features, eye);
   if (program == nullptr) return;
   const auto& at = program->at;
@@ -764,7 +797,8 @@ void Renderer::drawMesh(const Scene& scene, const DrawItem& item,
   }
   const IndexRange& range = primitive.levels[item.level];
   glDrawElementsBaseVertex(
-      GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
+      primitive.points ? GL_POINTS : GL_TRIANGLES, GLsizei(range.count),
+      GL_UNSIGNED_INT,
       reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)),
       primitive.baseVertex);
 }
@@ -1115,7 +1149,8 @@ glm::dmat4 Renderer::skyTurn(const Scene& scene, const DrawItem& item,
 }
 
 void Renderer::drawBackground(const Scene& scene, const Eye& eye) {
-  for (const DrawItem& item : backgrounds_) {
+  const World& world = *scene.world;
+  const auto drawPart = [&](const DrawItem& item) {
     const double radius = std::max(scene.worldRadius(item.object), 1e-3);
     const glm::mat4 projection =
         reversedDepth_ ? glm::perspectiveZO(eye.fovY, eye.aspect, radius * 1e-3,
@@ -1123,7 +1158,52 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye) {
                        : glm::perspectiveNO(eye.fovY, eye.aspect, radius * 1e-3,
                                             radius * 10);
     drawMesh(scene, item, skyTurn(scene, item, eye.view), projection, eye);
+  };
+  for (const DrawItem& item : backgrounds_) {
+    if (world.primitives[item.primitive].points) continue;
+    const uint32_t sampler = magnifiedSampler(world, item.primitive, eye);
+    if (sampler != 0) glBindSampler(kBaseUnit, sampler);
+    drawPart(item);
+    if (sampler != 0) glBindSampler(kBaseUnit, 0);
   }
+  // The stars' light is added to the glow behind them.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+  glPointSize(kPointSide);
+  for (const DrawItem& item : backgrounds_) {
+    if (world.primitives[item.primitive].points) drawPart(item);
+  }
+  glDisable(GL_BLEND);
+}
+
+// A sky's map that no pixel shows smaller than the filter would read it
+// from its finest level anyway is read from that level alone, with the same
+// filter: the picture is the same, and a software rasteriser spares the
+// choice of a level for every pixel, a fifth of the sky's cost, the most of
+// any pass while the camera turns. The sampler to read the primitive's map
+// with, or 0.
+uint32_t Renderer::magnifiedSampler(const World& world, uint32_t primitive,
+                                    const Eye& eye) {
+  // The nearest level is the finest while a texel spans at least 1/sqrt(2)
+  // of a pixel; between two levels, only while it spans a pixel.
+  const double finestRead = eye.enhanced ? 1.0 : std::sqrt(0.5);
+  // A pixel spans at most this angle, at the centre of the view.
+  if (finestTexelAngles_[primitive] * eye.pixelsPerTan < finestRead) return 0;
+  const Material& material = materialOf(world, world.primitives[primitive]);
+  const Texture& texture = world.textures[size_t(material.baseColorTexture)];
+  for (const MagnifiedSampler& known : magnifiedSamplers_) {
+    if (known.wrapS == texture.wrapS && known.wrapT == texture.wrapT) {
+      return known.sampler.get();
+    }
+  }
+  GLuint name = 0;
+  glGenSamplers(1, &name);
+  glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(name, GL_TEXTURE_WRAP_S, texture.wrapS);
+  glSamplerParameteri(name, GL_TEXTURE_WRAP_T, texture.wrapT);
+  magnifiedSamplers_.push_back({texture.wrapS, texture.wrapT, GlSampler(name)});
+  return name;
 }
 
 void Renderer::noteGlare(SkyView& seen, const Scene& scene) const {

@@ -217,6 +217,9 @@ class Renderer {
   static glm::dmat4 skyTurn(const Scene& scene, const DrawItem& item,
                             const glm::dmat4& view);
   void drawBackground(const Scene& scene, const Eye& eye);
+  uint32_t magnifiedSampler(const World& world, uint32_t primitive,
+                            const Eye& eye);
+  void noteSkyTexels(const World& world, const ObjectNode& sky);
   bool skyShowsAs(const SkyView& seen, const Scene& scene,
                   const Eye& eye) const;
   void remember(SkyView& seen, const Scene& scene, const Eye& eye) const;
@@ -237,6 +240,13 @@ class Renderer {
   // One-channel sRGB textures (GL_EXT_texture_sRGB_R8) keep a grey map in a
   // quarter of the memory; without them greys are uploaded as colour.
   bool srgbGrey_ = false;
+  // By wrap: samplers of maps that every pixel shows magnified (see
+  // magnifiedSampler).
+  struct MagnifiedSampler {
+    int wrapS, wrapT;
+    GlSampler sampler;
+  };
+  std::vector<MagnifiedSampler> magnifiedSamplers_;
 
   bool worldUploaded_ = false;
   GlVertexArray vertexArray_, emptyArray_;
@@ -249,6 +259,8 @@ class Renderer {
   std::vector<std::optional<SphereShape>> spheres_;
   std::vector<std::optional<RingShape>> rings_;
   std::vector<std::optional<FlatShape>> flats_;
+  // By primitive of the sky: the smallest angle a texel of its map spans.
+  std::vector<float> finestTexelAngles_;
   // By object: what its primitives make of it.
   struct ObjectShape {
     bool solidSphere = false;  // casts shadows

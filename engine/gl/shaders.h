@@ -34,7 +34,8 @@ constexpr uint32_t kRing = 1u << 5;      // meshes
 constexpr uint32_t kCutOut = 1u << 6;    // meshes
 constexpr uint32_t kGlare = 1u << 7;     // meshes
 constexpr uint32_t kSkyGlare = 1u << 8;  // meshes
-constexpr uint32_t kSphere = 1u << 9;    // the sphere program, else the mesh's
+constexpr uint32_t kPoints = 1u << 9;    // meshes
+constexpr uint32_t kSphere = 1u << 10;   // the sphere program, else the mesh's
 // Of each program, the features whose uniforms can also switch them off.
 constexpr uint32_t kSwitchableOfSpheres =
     kLit | kNightLights | kRingShadows | kStar | kAir;
@@ -42,8 +43,8 @@ constexpr uint32_t kSwitchableOfMeshes =
     kLit | kNightLights | kRingShadows | kRing | kCutOut;
 }  // namespace feature
 constexpr const char* kFeatureDefines[] = {
-    "LIT",  "NIGHT_LIGHTS", "RING_SHADOWS", "STAR",     "AIR",
-    "RING", "CUT_OUT",      "GLARE",        "SKY_GLARE"};
+    "LIT",  "NIGHT_LIGHTS", "RING_SHADOWS", "STAR",      "AIR",
+    "RING", "CUT_OUT",      "GLARE",        "SKY_GLARE", "POINTS"};
 
 constexpr int kMaxLightsPerObject = 4;
 constexpr int kMaxOccluders = 4;
@@ -65,7 +66,14 @@ out vec3 viewPosition;
 out vec3 viewNormal;
 out vec2 surfaceUv;
 out vec2 ringPlace;
+#ifdef POINTS
+// A point's light, which its vertex keeps in place of a normal.
+flat out vec3 pointLight;
+#endif
 void main() {
+#ifdef POINTS
+  pointLight = normal;
+#endif
   vec3 placedAt = position;
   ringPlace = position.xy;
 #ifdef RING
@@ -232,7 +240,8 @@ vec3 dithered(vec3 light) {
 // in halves; CUT_OUT: an all-or-nothing alpha; LIT: lights reach it, with
 // NIGHT_LIGHTS its own lights on its night side; GLARE: light added to
 // what lies behind, dithered; SKY_GLARE: the stars with a glare added, as
-// it would be drawn over them.
+// it would be drawn over them; POINTS: points of light, added to what lies
+// behind.
 constexpr const char* kMeshFragmentShader = R"(
 in vec3 viewPosition;
 in vec3 viewNormal;
@@ -272,7 +281,24 @@ vec3 glareAlong(vec3 ray) {
 }
 #endif
 
+#ifdef POINTS
+flat in vec3 pointLight;
+// A point spreads its light over the four pixels nearest to where it lies,
+// each by how near it is (a tent of one pixel's reach), so the light adds
+// up to the same wherever the point falls between pixel centres: a star
+// neither flickers nor dims as the view turns. (Drawn at least two pixels
+// square, a point covers those four.)
+float pointShare() {
+  vec2 away = abs(gl_PointCoord - 0.5) / fwidth(gl_PointCoord);  // pixels
+  return max(1.0 - away.x, 0.0) * max(1.0 - away.y, 0.0);
+}
+#endif
+
 void main() {
+#ifdef POINTS
+  fragColor = vec4(baseColor.rgb * pointLight * pointShare(), 0.0);
+  return;
+#endif
   vec2 uv = surfaceUv;
   float coverage = 1.0;
 #ifdef RING

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace engine::gl {
@@ -163,6 +164,49 @@ std::optional<FlatShape> flatShapeOf(const World& world,
   });
   if (!fits) return std::nullopt;
   return flat;
+}
+
+namespace {
+
+// How far a step of `along` at `at` turns the view from the origin.
+float angleOf(const glm::vec3& along, const glm::vec3& at) {
+  const glm::vec3 ray = glm::normalize(at);
+  return glm::length(along - glm::dot(along, ray) * ray) / glm::length(at);
+}
+
+// The smallest angle a texel of the triangle spans at one of its corners.
+float finestAt(const Vertex& a, const Vertex& b, const Vertex& c,
+               glm::vec2 texels) {
+  const glm::mat2 steps((b.uv - a.uv) * texels, (c.uv - a.uv) * texels);
+  if (std::abs(glm::determinant(steps)) < 1e-12f) return 0;
+  // The steps in space of one texel along u and along v.
+  const glm::mat2 perTexel = glm::inverse(steps);
+  const glm::vec3 ab = b.position - a.position, ac = c.position - a.position;
+  const glm::vec3 alongU = ab * perTexel[0][0] + ac * perTexel[0][1];
+  const glm::vec3 alongV = ab * perTexel[1][0] + ac * perTexel[1][1];
+  float finest = std::numeric_limits<float>::max();
+  for (const Vertex* corner : {&a, &b, &c}) {
+    finest = std::min({finest, angleOf(alongU, corner->position),
+                       angleOf(alongV, corner->position)});
+  }
+  return finest;
+}
+
+}  // namespace
+
+float finestTexelAngle(const World& world, const Primitive& primitive,
+                       int width, int height) {
+  const IndexRange& range = primitive.levels[0];
+  if (primitive.points || range.count < 3 || range.count % 3 != 0) return 0;
+  const auto vertex = [&](uint32_t i) -> const Vertex& {
+    return world.vertices[size_t(primitive.baseVertex) + world.indices[i]];
+  };
+  float finest = std::numeric_limits<float>::max();
+  for (uint32_t i = range.first; i < range.first + range.count; i += 3) {
+    finest = std::min(finest, finestAt(vertex(i), vertex(i + 1), vertex(i + 2),
+                                       glm::vec2(width, height)));
+  }
+  return finest;
 }
 
 }  // namespace engine::gl

@@ -42,4 +42,11 @@ std::optional<RingShape> ringShapeOf(const World& world,
 std::optional<FlatShape> flatShapeOf(const World& world,
                                      const Primitive& primitive);
 
+// The smallest angle (in radians) that one texel of a map of `width` x
+// `height` texels spans on the primitive, seen from the mesh's origin, in
+// any direction at any of its corners: where a triangle's texels look
+// smallest from a point inside a sky around it. 0 when unknown.
+float finestTexelAngle(const World& world, const Primitive& primitive,
+                       int width, int height);
+
 }  // namespace engine::gl

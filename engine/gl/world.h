@@ -15,6 +15,8 @@
 
 namespace engine::gl {
 
+// A point of a point list has no surface: where a triangle's vertex keeps
+// its normal, a point keeps its light (linear RGB).
 struct Vertex {
   glm::vec3 position;
   glm::vec3 normal;
@@ -32,11 +34,13 @@ constexpr int kDetailLevels = 4;
 constexpr int kDetailDivisions[kDetailLevels] = {0, 64, 24, 10};
 
 // One indexed triangle list inside the world's shared vertex and index
-// arrays.
+// arrays, or a list of points: the stars, each one drawn as a point of
+// light however near or far the camera is.
 struct Primitive {
   IndexRange levels[kDetailLevels];
   int32_t baseVertex = 0;
   int material = -1;  // -1: the default white material
+  bool points = false;
 };
 
 struct Mesh {

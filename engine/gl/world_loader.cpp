@@ -45,6 +45,7 @@ constexpr int kFloat = 5126;
 constexpr int kUnsignedByte = 5121;
 constexpr int kUnsignedShort = 5123;
 constexpr int kUnsignedInt = 5125;
+constexpr int kPoints = 0;
 constexpr int kTriangles = 4;
 constexpr int kRepeat = 10497;
 
@@ -575,11 +576,13 @@ struct Geometry {
   IndexRange levels[kDetailLevels];
   float radius = 0;
 };
-// POSITION, NORMAL, TEXCOORD_0 and indices (-1: none).
-using GeometryKey = std::array<int, 4>;
+// POSITION, NORMAL, TEXCOORD_0, indices and COLOR_0 (-1: none), and the
+// primitive's mode.
+using GeometryKey = std::array<int, 6>;
 using Geometries = std::map<GeometryKey, Geometry>;
 
-// The triangle primitives of every mesh, their accessors checked to exist.
+// The triangle and point primitives of every mesh, their accessors checked
+// to exist.
 struct PrimitiveSource {
   size_t mesh;
   GeometryKey key;
@@ -596,13 +599,17 @@ std::vector<PrimitiveSource> primitivesOf(const Document& document,
     const Json& list = meshes[m].array("primitives");
     for (size_t p = 0; p < list.size(); ++p) {
       const Fields primitive(list[p], indexed("meshes", m));
-      // Points and lines have no place in a solar system; they are left out.
-      if (primitive.whole("mode", kTriangles) != kTriangles) continue;
+      // Points are the stars; lines have no place in a solar system, and
+      // are left out.
+      const int mode = int(primitive.whole("mode", kTriangles));
+      if (mode != kTriangles && mode != kPoints) continue;
       const Fields attributes = primitive.object("attributes");
       const GeometryKey key{attributes.index("POSITION", accessors),
                             attributes.index("NORMAL", accessors),
                             attributes.index("TEXCOORD_0", accessors),
-                            primitive.index("indices", accessors)};
+                            primitive.index("indices", accessors),
+                            attributes.index("COLOR_0", accessors),
+                            mode};
       if (key[0] < 0) {
         throw Failure{primitive.element(), "a primitive has no POSITION"};
       }
@@ -627,8 +634,42 @@ void takeGeometry(const std::vector<PrimitiveSource>& primitives,
   }
 }
 
+// Each point's light (its COLOR_0, white without one), kept where a
+// triangle's vertex keeps its normal (see world.h).
+std::vector<glm::vec3> pointLights(const Model& model, int colour,
+                                   size_t count) {
+  if (colour < 0) return std::vector<glm::vec3>(count, glm::vec3(1.0f));
+  return readFloats<3>(model, colour);
+}
+
+// The detail levels of a point list are all the list itself.
+void addPointLevels(const std::vector<uint32_t>& indices, Geometry& geometry,
+                    World& world) {
+  for (IndexRange& level : geometry.levels) {
+    level = {uint32_t(world.indices.size()), uint32_t(indices.size())};
+  }
+  world.indices.insert(world.indices.end(), indices.begin(), indices.end());
+}
+
+void addTriangleLevels(const std::vector<uint32_t>& indices, Geometry& geometry,
+                       World& world) {
+  const Vertex* vertices = world.vertices.data() + geometry.baseVertex;
+  const size_t count = world.vertices.size() - size_t(geometry.baseVertex);
+  for (int level = 0; level < kDetailLevels; ++level) {
+    const std::vector<uint32_t> levelIndices =
+        level == 0 ? indices
+                   : clusteredIndices(vertices, count, indices, geometry.radius,
+                                      kDetailDivisions[level]);
+    geometry.levels[level] = {uint32_t(world.indices.size()),
+                              uint32_t(levelIndices.size())};
+    world.indices.insert(world.indices.end(), levelIndices.begin(),
+                         levelIndices.end());
+  }
+}
+
 Geometry addGeometry(const Model& model, const GeometryKey& key, World& world) {
-  const auto [position, normal, uv, indexAccessor] = key;
+  const auto [position, normal, uv, indexAccessor, colour, mode] = key;
+  const bool points = mode == kPoints;
   const auto positions = readFloats<3>(model, position);
   std::vector<uint32_t> indices;
   if (indexAccessor >= 0) {
@@ -637,11 +678,12 @@ Geometry addGeometry(const Model& model, const GeometryKey& key, World& world) {
     indices.resize(positions.size());
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint32_t(i);
   }
-  const auto normals = normal >= 0 ? readFloats<3>(model, normal)
-                                   : computeNormals(positions, indices);
-  const auto uvs =
-      uv >= 0 ? readFloats<2>(model, uv)
-              : std::vector<glm::vec2>(positions.size(), glm::vec2(0.0f));
+  const auto normals = points ? pointLights(model, colour, positions.size())
+                       : normal >= 0 ? readFloats<3>(model, normal)
+                                     : computeNormals(positions, indices);
+  const auto uvs = uv >= 0 && !points ? readFloats<2>(model, uv)
+                                      : std::vector<glm::vec2>(positions.size(),
+                                                               glm::vec2(0.0f));
   if (normals.size() != positions.size() || uvs.size() != positions.size()) {
     throw Failure{"meshes", "a primitive's attributes differ in length"};
   }
@@ -655,16 +697,10 @@ Geometry addGeometry(const Model& model, const GeometryKey& key, World& world) {
     world.vertices.push_back({positions[i], normals[i], uvs[i]});
     geometry.radius = std::max(geometry.radius, glm::length(positions[i]));
   }
-  const Vertex* vertices = world.vertices.data() + geometry.baseVertex;
-  for (int level = 0; level < kDetailLevels; ++level) {
-    const std::vector<uint32_t> levelIndices =
-        level == 0 ? indices
-                   : clusteredIndices(vertices, positions.size(), indices,
-                                      geometry.radius, kDetailDivisions[level]);
-    geometry.levels[level] = {uint32_t(world.indices.size()),
-                              uint32_t(levelIndices.size())};
-    world.indices.insert(world.indices.end(), levelIndices.begin(),
-                         levelIndices.end());
+  if (points) {
+    addPointLevels(indices, geometry, world);
+  } else {
+    addTriangleLevels(indices, geometry, world);
   }
   return geometry;
 }
@@ -697,6 +733,7 @@ void addMeshes(const Model& model,
     std::copy(std::begin(geometry.levels), std::end(geometry.levels),
               std::begin(primitive.levels));
     primitive.material = source.material;
+    primitive.points = source.key[5] == kPoints;
     mesh.radius = std::max(mesh.radius, geometry.radius);
     world.primitives.push_back(primitive);
     ++mesh.primitiveCount;

@@ -314,6 +314,47 @@ TEST_F(RenderTest, TheStarBackgroundSurroundsTheCameraWhereverItIs) {
               ColourNear(std::array{255, 255, 255}, 2));
 }
 
+// A star is a point of light: as the view turns it by fractions of a pixel
+// its light stays within the four pixels around it and adds up to the
+// same, so it neither flickers nor dims.
+TEST_F(RenderTest, AStarShinesAlikeWhereverItFallsBetweenPixels) {
+  TestWorld world;
+  world
+      .body({.name = "Stars",
+             .radius = 100,
+             .color = {0.6f, 0.6f, 0.6f},
+             .unlit = true,
+             .background = true,
+             .point = true})
+      .camera("camera", {0, 0, 0});
+  show(world, {0, 0, 0}, {0, 1, 0});
+  // A pixel at the centre spans 2 tan(30 degrees) / kHeight.
+  const double pixel = 2 * std::tan(M_PI / 6) / kHeight;
+  std::vector<double> totals;
+  for (const double step : {0.0, 0.2, 0.45, 0.5, 0.7, 1.3}) {
+    SCOPED_TRACE(step);
+    engine.cameraPointAt(camera, step * pixel, 1, 0.6 * step * pixel);
+    const Frame seen = frame();
+    double total = 0;
+    int lit = 0, left = kWidth, right = 0, top = kHeight, bottom = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const double light = decoded(seen.at(x, y)[1]);
+        if (light <= 0) continue;
+        total += light;
+        ++lit;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+    EXPECT_LE(lit, 4);
+    EXPECT_LE(right - left, 1);
+    EXPECT_LE(bottom - top, 1);
+    totals.push_back(total);
+  }
+  for (const double total : totals) EXPECT_NEAR(total, 0.6, 0.6 * 0.05);
+}
+
 // The stars come from a picture kept while the camera holds still; once it
 // turns they stand where a first frame from there draws them.
 TEST_F(RenderTest, AfterATurnTheStarsStandWhereAFirstFrameDrawsThem) {

@@ -80,6 +80,10 @@ Geometry flatSquare() {
   return square;
 }
 
+// One point on +y; where a triangle's vertex has its normal, the white light
+// that its COLOR_0 gives it.
+Geometry onePoint() { return {{0, 1, 0, 1, 1, 1, 0, 0}, {0}}; }
+
 // Appends `geometry` to `bytes`; returns its position, normal, uv and index
 // accessors' indices after adding their buffer views and accessors.
 std::array<int, 4> addGeometry(const Geometry& geometry,
@@ -194,19 +198,27 @@ std::filesystem::path TestWorld::write(const std::filesystem::path& folder,
   const auto sphere = addGeometry(unitSphere(), bytes, gltf);
   const auto ring = addGeometry(flatRing(), bytes, gltf);
   const auto square = addGeometry(flatSquare(), bytes, gltf);
+  const auto lightPoint = addGeometry(onePoint(), bytes, gltf);
   const auto addNode = [&](Json node) {
     gltf["nodes"].push_back(node);
     gltf["scenes"][0]["nodes"].push_back(gltf["nodes"].size() - 1);
   };
   for (const Body& body : bodies_) {
     gltf["materials"].push_back(material(body, gltf));
-    const auto& shape = body.ring ? ring : body.square ? square : sphere;
+    const auto& shape = body.ring     ? ring
+                        : body.square ? square
+                        : body.point  ? lightPoint
+                                      : sphere;
     Json primitive = {{"attributes",
                        {{"POSITION", shape[0]},
                         {"NORMAL", shape[1]},
                         {"TEXCOORD_0", shape[2]}}},
                       {"indices", shape[3]},
                       {"material", gltf["materials"].size() - 1}};
+    if (body.point) {
+      primitive["attributes"] = {{"POSITION", shape[0]}, {"COLOR_0", shape[1]}};
+      primitive["mode"] = 0;
+    }
     Json mesh;
     mesh["primitives"].push_back(primitive);
     gltf["meshes"].push_back(mesh);

@@ -29,6 +29,7 @@ struct Body {
   bool background = false;
   bool billboard = false;    // turned to face the camera, added on top
   bool atmosphere = false;   // a pale blue rim glow
+  bool point = false;        // a point of light on its +y axis, `color` bright
   const char* texture = "";  // an image file in the bitmap folder
 };
 

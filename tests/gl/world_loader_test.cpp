@@ -152,6 +152,46 @@ TEST_F(WorldLoaderTest, PrimitivesNamingTheSameAccessorsShareTheirVertices) {
   EXPECT_NE(cloud.material, tellus.material);
 }
 
+// Points are kept, each with its COLOR_0 as its light (white without one);
+// lines are left out.
+TEST_F(WorldLoaderTest, KeepsPointsWithTheirLightAndLeavesOutLines) {
+  smallWorld().write(folder.path(), "world.wld", [](json& gltf) {
+    json& primitives = gltf["meshes"][0]["primitives"];
+    const json& sphere = primitives[0]["attributes"];
+    primitives.push_back(
+        {{"attributes",
+          {{"POSITION", sphere["POSITION"]}, {"COLOR_0", sphere["NORMAL"]}}},
+         {"mode", 0}});
+    primitives.push_back(
+        {{"attributes", {{"POSITION", sphere["POSITION"]}}}, {"mode", 0}});
+    primitives.push_back(
+        {{"attributes", {{"POSITION", sphere["POSITION"]}}}, {"mode", 1}});
+  });
+  engine::gl::World world;
+  ASSERT_FALSE(engine::gl::loadWorldFile("world.wld", "Bitmaps", world));
+  ASSERT_EQ(world.meshes[0].primitiveCount, 3u);  // the lines are left out
+  const engine::gl::Primitive& sphere = world.primitives[0];
+  const engine::gl::Primitive& coloured = world.primitives[1];
+  const engine::gl::Primitive& white = world.primitives[2];
+  EXPECT_FALSE(sphere.points);
+  ASSERT_TRUE(coloured.points && white.points);
+  const auto vertex = [&](const engine::gl::Primitive& p, uint32_t i) {
+    return world
+        .vertices[size_t(p.baseVertex) + world.indices[p.levels[0].first + i]];
+  };
+  const uint32_t count = coloured.levels[0].count;
+  EXPECT_EQ(white.levels[0].count, count);
+  for (uint32_t i = 0; i < count; i += 7) {
+    const engine::gl::Vertex point = vertex(coloured, i);
+    // The unit sphere's normal is where its vertex lies.
+    EXPECT_NEAR(glm::distance(point.normal, point.position), 0, 1e-5);
+    EXPECT_EQ(vertex(white, i).normal, glm::vec3(1.0f));
+  }
+  for (int level = 1; level < engine::gl::kDetailLevels; ++level) {
+    EXPECT_EQ(coloured.levels[level].count, count);
+  }
+}
+
 TEST_F(WorldLoaderTest, AFailedLoadLeavesTheEngineEmpty) {
   smallWorld().write(folder.path());
   ASSERT_EQ(load(), 0);

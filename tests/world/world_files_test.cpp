@@ -87,6 +87,30 @@ TEST_P(WorldFileTest, TheSkyIsAnUnlitBackgroundAndTheSunGlowsAtItsPlace) {
       materialOf("SunGlow")["extensions"].contains("KHR_materials_unlit"));
 }
 
+// Both skies hold as many stars, points of light on the sky's sphere.
+TEST_P(WorldFileTest, TheStarsArePointsOfLightOnTheSky) {
+  const Json& mesh = world["meshes"][node("Stars")["mesh"].get<size_t>()];
+  int pointLists = 0;
+  for (const Json& primitive : mesh["primitives"]) {
+    if (primitive.value("mode", 4) != 0) continue;
+    ++pointLists;
+    const Json& places =
+        world["accessors"][primitive["attributes"]["POSITION"].get<size_t>()];
+    EXPECT_EQ(places["count"], world::kStars);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(places["max"][axis].get<double>(), world::kSkyRadius,
+                  world::kSkyRadius * 0.01);
+      EXPECT_NEAR(places["min"][axis].get<double>(), -world::kSkyRadius,
+                  world::kSkyRadius * 0.01);
+    }
+    const Json& lights =
+        world["accessors"][primitive["attributes"]["COLOR_0"].get<size_t>()];
+    EXPECT_EQ(lights["count"], world::kStars);
+    EXPECT_EQ(lights["type"], "VEC3");
+  }
+  EXPECT_EQ(pointLists, 1);
+}
+
 TEST_P(WorldFileTest, CloudsAndTheRingAreSeeThrough) {
   for (const char* name :
        {"Satring", "TellusCloud", "VenusCloud", "MarsCloud", "SunGlow"}) {
