@@ -47,7 +47,7 @@ inline constexpr WorldForm kDetailedWorld{
     {1024, 512},    128, 448,         kStars};
 inline constexpr WorldForm kSmallWorld{
     "Heliovexsmall.wld", "-small", {512, 256}, {512, 256}, {512, 256},
-    {512, 256},          32,       128,        kStars};
+    {512, 256},          32,       256,        kStars};
 
 // What the detailed world's maps may take in a software renderer, mipmaps
 // and all (42.7 MB now): with what the program takes besides (about 142 MB
