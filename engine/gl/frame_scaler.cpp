@@ -7,7 +7,8 @@
 // they lie in memory (so alpha is filtered too, and held at opaque).
 // Filtering down is a plain loop that the compiler vectorises; filtering
 // across, a gather of four texels for each column, uses SSE2's multiply-add
-// where there is SSE2 (on every x86-64).
+// where there is SSE2 (on every x86-64), and AVX2's on two columns at once
+// where the processor has it (chosen when the program runs).
 #include "engine/gl/frame_scaler.h"
 
 #include <algorithm>
@@ -118,14 +119,12 @@ inline void storeRange(__m128i four, const LineOut& out, size_t j) {
       _mm_cvtsi128_si32(_mm_or_si128(_mm_max_epu8(second, third), opaque)));
 }
 
-void filterAcross(const uint32_t* padded, const FrameScaler::Axis& axis,
-                  const LineOut& out) {
-  const auto texelsOf = [&](size_t j) {
+void filterAcrossSse2(const uint32_t* padded, const FrameScaler::Axis& axis,
+                      const LineOut& out, size_t j, size_t to) {
+  const auto texelsOf = [&](size_t k) {
     return _mm_loadu_si128(
-        reinterpret_cast<const __m128i*>(padded + axis.first[j] + kPad));
+        reinterpret_cast<const __m128i*>(padded + axis.first[k] + kPad));
   };
-  const size_t to = size_t(axis.to);
-  size_t j = 0;
   for (; j + 1 < to; j += 2) {
     const __m128i one = texelsOf(j), two = texelsOf(j + 1);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out.value + 4 * j),
@@ -143,11 +142,94 @@ void filterAcross(const uint32_t* padded, const FrameScaler::Axis& axis,
   }
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define HAS_AVX2_ACROSS 1
+
+// Sixteen bytes from `low` in the lower half, from `high` in the upper one.
+__attribute__((target("avx2"))) inline __m256i columnsApart(const void* low,
+                                                            const void* high) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+// As weightedSum for one column in each half, with its weights `pairs` in
+// the lower and `pairsApart` in the upper; each pairing of channels is one
+// shuffle.
+__attribute__((target("avx2"))) inline __m256i weightedSums(
+    __m256i four, const int32_t* pairs, const int32_t* pairsApart) {
+  const __m256i first = _mm256_setr_epi8(
+      0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
+      0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  const __m256i second = _mm256_add_epi8(first, _mm256_set1_epi16(8));
+  const __m256i p01 = _mm256_shuffle_epi8(four, first);
+  const __m256i p23 = _mm256_shuffle_epi8(four, second);
+  const __m256i w01 = columnsApart(pairs, pairsApart);
+  const __m256i w23 = columnsApart(pairs + 4, pairsApart + 4);
+  const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(p01, w01),
+                                       _mm256_madd_epi16(p23, w23));
+  return _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(256)), 9);
+}
+
+// Four columns at a time, j and j + 2 in one register and j + 1 and j + 3
+// in the other, so that packing the two puts the four in order; the last
+// few are left to the SSE2 loop.
+__attribute__((target("avx2"))) void filterAcrossAvx2(
+    const uint32_t* padded, const FrameScaler::Axis& axis, const LineOut& out,
+    size_t j, size_t to) {
+  const uint32_t* texels = padded + kPad;
+  const int* first = axis.first.data();
+  const int32_t* pairs = axis.pairs.data();
+  const __m256i opaque = _mm256_set1_epi32(int32_t(kOpaque));
+  for (; j + 3 < to; j += 4) {
+    const __m256i even = columnsApart(texels + first[j], texels + first[j + 2]);
+    const __m256i odd =
+        columnsApart(texels + first[j + 1], texels + first[j + 3]);
+    const __m256i sumEven =
+        weightedSums(even, pairs + 8 * j, pairs + 8 * (j + 2));
+    const __m256i sumOdd =
+        weightedSums(odd, pairs + 8 * (j + 1), pairs + 8 * (j + 3));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.value + 4 * j),
+                        _mm256_packs_epi32(sumEven, sumOdd));
+    // The nearest two texels are words 1 and 2 of each half: word 1 of the
+    // lower and the higher of each word and the next.
+    const __m256i evenNext = _mm256_srli_si256(even, 4);
+    const __m256i oddNext = _mm256_srli_si256(odd, 4);
+    const __m256i low = _mm256_unpacklo_epi32(_mm256_min_epu8(even, evenNext),
+                                              _mm256_min_epu8(odd, oddNext));
+    const __m256i high = _mm256_unpacklo_epi32(_mm256_max_epu8(even, evenNext),
+                                               _mm256_max_epu8(odd, oddNext));
+    const __m256i both = _mm256_or_si256(
+        _mm256_permute4x64_epi64(_mm256_unpackhi_epi64(low, high), 0xd8),
+        opaque);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.low + j),
+                     _mm256_castsi256_si128(both));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.high + j),
+                     _mm256_extracti128_si256(both, 1));
+  }
+  filterAcrossSse2(padded, axis, out, j, to);
+}
+#endif
+
+// Columns `from` to `to` (not included).
+void filterAcross(const uint32_t* padded, const FrameScaler::Axis& axis,
+                  const LineOut& out, size_t from, size_t to) {
+#if defined(HAS_AVX2_ACROSS)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    filterAcrossAvx2(padded, axis, out, from, to);
+    return;
+  }
+#endif
+  filterAcrossSse2(padded, axis, out, from, to);
+}
+
 #else
 
 void filterAcross(const uint32_t* padded, const FrameScaler::Axis& axis,
-                  const LineOut& out) {
-  for (size_t j = 0; j < size_t(axis.to); ++j) {
+                  const LineOut& out, size_t from, size_t to) {
+  for (size_t j = from; j < to; ++j) {
     const uint32_t* texels = padded + axis.first[j] + kPad;
     const auto* bytes = reinterpret_cast<const uint8_t*>(texels);
     for (int c = 0; c < 4; ++c) {
@@ -196,11 +278,19 @@ HOT_LOOP void filterDown(const Lines& l, uint8_t* __restrict out, int n) {
   }
 }
 
-void copyFlipped(const uint32_t* frame, const PixelRoom& view) {
-  for (int y = 0; y < view.height; ++y) {
-    const uint32_t* from = frame + size_t(view.height - 1 - y) * view.width;
-    uint32_t* to = view.pixels + size_t(y) * view.stride;
-    for (int x = 0; x < view.width; ++x) to[x] = from[x] | kOpaque;
+bool liesWithin(const PartOf& part, const PixelRoom& room) {
+  return part.left >= 0 && part.top >= 0 &&
+         part.left + room.width <= part.width &&
+         part.top + room.height <= part.height;
+}
+
+void copyFlipped(const uint32_t* frame, int height, const PartOf& part,
+                 const PixelRoom& room) {
+  for (int y = 0; y < room.height; ++y) {
+    const uint32_t* from =
+        frame + size_t(height - 1 - part.top - y) * part.width + part.left;
+    uint32_t* to = room.pixels + size_t(y) * room.stride;
+    for (int x = 0; x < room.width; ++x) to[x] = from[x] | kOpaque;
   }
 }
 
@@ -208,53 +298,64 @@ void copyFlipped(const uint32_t* frame, const PixelRoom& view) {
 
 void FrameScaler::scale(const uint32_t* frame, int width, int height,
                         const PixelRoom& view) {
-  if (width <= 0 || height <= 0 || view.width <= 0 || view.height <= 0) {
+  scale(frame, width, height, {view.width, view.height, 0, 0}, view);
+}
+
+void FrameScaler::scale(const uint32_t* frame, int width, int height,
+                        const PartOf& part, const PixelRoom& room) {
+  if (width <= 0 || height <= 0 || room.width <= 0 || room.height <= 0 ||
+      !liesWithin(part, room)) {
     return;
   }
-  if (width == view.width && height == view.height) {
-    copyFlipped(frame, view);
+  if (width == part.width && height == part.height) {
+    copyFlipped(frame, height, part, room);
     return;
   }
-  prepare(width, height, view);
-  for (int y = 0; y < view.height; ++y) {
-    const size_t at = size_t(y);
+  prepare(width, height, part.width, part.height);
+  const int from = part.left, to = part.left + room.width;
+  for (int y = 0; y < room.height; ++y) {
+    const size_t at = size_t(part.top + y);
     Lines lines;
     for (int k = 0; k < 4; ++k) {
-      const Line& line = lineFor(frame, height, down_.first[at] + k);
-      lines.value[k] = line.value.data();
+      const Line& line = lineFor(frame, height, down_.first[at] + k, from, to);
+      lines.value[k] = line.value.data() + 4 * from;
       if (k == 1 || k == 2) {
-        lines.low[k - 1] = reinterpret_cast<const uint8_t*>(line.low.data());
-        lines.high[k - 1] = reinterpret_cast<const uint8_t*>(line.high.data());
+        lines.low[k - 1] =
+            reinterpret_cast<const uint8_t*>(line.low.data() + from);
+        lines.high[k - 1] =
+            reinterpret_cast<const uint8_t*>(line.high.data() + from);
       }
       lines.weight[k] = down_.weight[k][at];
     }
-    filterDown(lines,
-               reinterpret_cast<uint8_t*>(view.pixels + at * view.stride),
-               4 * view.width);
+    filterDown(
+        lines,
+        reinterpret_cast<uint8_t*>(room.pixels + size_t(y) * room.stride),
+        4 * room.width);
   }
 }
 
-void FrameScaler::prepare(int width, int height, const PixelRoom& view) {
-  if (across_.from != width || across_.to != view.width) {
-    across_ = makeAxis(width, view.width);
+void FrameScaler::prepare(int width, int height, int viewWidth,
+                          int viewHeight) {
+  if (across_.from != width || across_.to != viewWidth) {
+    across_ = makeAxis(width, viewWidth);
     padded_.resize(size_t(width + 2 * kPad));
     for (Line& line : lines_) {
-      line.value.resize(4 * size_t(view.width));
-      line.low.resize(size_t(view.width));
-      line.high.resize(size_t(view.width));
+      line.value.resize(4 * size_t(viewWidth));
+      line.low.resize(size_t(viewWidth));
+      line.high.resize(size_t(viewWidth));
     }
   }
-  if (down_.from != height || down_.to != view.height) {
-    down_ = makeAxis(height, view.height);
+  if (down_.from != height || down_.to != viewHeight) {
+    down_ = makeAxis(height, viewHeight);
   }
   for (Line& line : lines_) line.row = -1;
 }
 
 // The line of source row `row` (from the top, clamped to the frame), made
-// if it is not among the four kept. Rows are asked for in order, four at a
-// time, so each is made once.
+// for columns `from` to `to`, if it is not among the four kept. Rows are
+// asked for in order, four at a time, so each is made once.
 const FrameScaler::Line& FrameScaler::lineFor(const uint32_t* frame, int height,
-                                              int row) {
+                                              int row, int from, int to) {
   row = std::clamp(row, 0, height - 1);
   Line& line = lines_[row % 4];
   if (line.row == row) return line;
@@ -264,7 +365,8 @@ const FrameScaler::Line& FrameScaler::lineFor(const uint32_t* frame, int height,
   std::memcpy(padded_.data() + kPad, source, size_t(width) * sizeof *source);
   std::fill_n(padded_.begin() + kPad + width, kPad, source[width - 1]);
   filterAcross(padded_.data(), across_,
-               {line.value.data(), line.low.data(), line.high.data()});
+               {line.value.data(), line.low.data(), line.high.data()},
+               size_t(from), size_t(to));
   line.row = row;
   return line;
 }

@@ -19,6 +19,12 @@ struct PixelRoom {
   int width = 0, height = 0, stride = 0;
 };
 
+// Where a part of a picture lies in the whole: the whole picture's size,
+// and the part's top left corner in it.
+struct PartOf {
+  int width = 0, height = 0, left = 0, top = 0;
+};
+
 class FrameScaler {
  public:
   // `frame` holds `width` x `height` words 0xAARRGGBB, the bottom row first
@@ -26,6 +32,11 @@ class FrameScaler {
   // in words 0xffRRGGBB. A frame of the view's own size is copied as it is.
   void scale(const uint32_t* frame, int width, int height,
              const PixelRoom& view);
+  // Only a part of that picture (`room`'s size at `part`'s corner; nothing
+  // if it does not lie within the whole) into `room`, so that a picture
+  // wanted in pieces is made where it goes, piece by piece.
+  void scale(const uint32_t* frame, int width, int height, const PartOf& part,
+             const PixelRoom& room);
 
   // The taps of each output row or column along one axis: the first of its
   // four source texels, which may lie up to two beyond either edge, and
@@ -49,8 +60,9 @@ class FrameScaler {
     std::vector<uint32_t> low, high;
   };
 
-  void prepare(int width, int height, const PixelRoom& view);
-  const Line& lineFor(const uint32_t* frame, int height, int row);
+  void prepare(int width, int height, int viewWidth, int viewHeight);
+  const Line& lineFor(const uint32_t* frame, int height, int row, int from,
+                      int to);
 
   Axis across_, down_;
   std::vector<uint32_t> padded_;

@@ -191,4 +191,52 @@ TEST(FrameScalerTest, OneScalerFollowsChangesOfSize) {
   }
 }
 
+// The view paints the picture in rectangles, each scaled on its own into
+// the window: together they must be the picture scaled whole, up to its
+// last row and column, for scaled and for unscaled frames.
+TEST(FrameScalerTest, EachPartIsThatPartOfTheWholePicture) {
+  struct Part {
+    int left, top, width, height;
+  };
+  const Part parts[] = {
+      {0, 0, 1, 1},    {39, 22, 1, 1},  // corners
+      {3, 5, 7, 1},    {0, 10, 40, 4},  // a row's piece, whole rows
+      {21, 0, 19, 23}, {5, 5, 4, 4},    // whole columns, the middle
+  };
+  FrameScaler scaler;  // one for all parts, as the view has
+  for (const auto& [from, to] :
+       {std::pair{std::array{17, 11}, std::array{40, 23}},
+        std::pair{std::array{40, 23}, std::array{40, 23}}}) {
+    const Frame frame = randomFrame(from[0], from[1], 5);
+    const View whole = scaled(frame, to[0], to[1]);
+    for (const Part& part : parts) {
+      SCOPED_TRACE(testing::Message() << from[0] << "x" << from[1] << " at "
+                                      << part.left << "," << part.top);
+      View piece(part.width, part.height, part.width + 3);
+      scaler.scale(frame.words.data(), from[0], from[1],
+                   {to[0], to[1], part.left, part.top}, piece.room());
+      for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+          ASSERT_EQ(piece.at(x, y), whole.at(part.left + x, part.top + y));
+        }
+        for (int x = part.width; x < part.width + 3; ++x) {
+          ASSERT_EQ(piece.at(x, y), 0u);  // beyond the part: left alone
+        }
+      }
+    }
+  }
+}
+
+TEST(FrameScalerTest, APartBeyondThePictureIsNotWritten) {
+  const Frame frame = randomFrame(17, 11, 5);
+  for (const std::array<int, 2> corner :
+       {std::array{35, 0}, {0, 20}, {-1, 3}}) {
+    View piece(6, 4);
+    FrameScaler().scale(frame.words.data(), 17, 11,
+                        {40, 23, corner[0], corner[1]}, piece.room());
+    EXPECT_EQ(piece.words, std::vector<uint32_t>(piece.words.size(), 0u))
+        << corner[0] << "," << corner[1];
+  }
+}
+
 }  // namespace
