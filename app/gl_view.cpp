@@ -4,14 +4,14 @@
 //   the view's own: the frame is scaled in OpenGL into the window's own
 //   framebuffer and swapped in step with the screen's refresh, and nothing
 //   is read back.
-// - With a software rasteriser the engine draws in an offscreen context,
-//   reads each frame back and scales it on the processor into the view's
-//   picture of its own size, which the view paints as it is, only where
-//   nothing covers it. So the window stays an ordinary
-//   raster window: a panel that changes is flushed alone, and nothing
-//   composes the whole window through OpenGL on every update (with a
-//   software rasteriser that composition cost more than the frames), nor
-//   do panels over the view become windows of their own.
+// - With a software rasteriser the engine draws in an offscreen context
+//   and reads each frame back at its own size; the view's paint scales it
+//   on the processor straight into the window's backing store, only where
+//   nothing covers it. So the window stays an ordinary raster window: a
+//   panel that changes is flushed alone, and nothing composes the whole
+//   window through OpenGL on every update (with a software rasteriser that
+//   composition cost more than the frames), nor do panels over the view
+//   become windows of their own.
 // HELIOVEX_DIRECT_VIEW=1 or =0 in the environment forces one form or the
 // other, whatever the driver (read once, when the view is made).
 #include "app/gl_view.h"
@@ -19,12 +19,16 @@
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "engine/gl/frame_scaler.h"
 #include "engine/gl/surface.h"
 
 namespace {
@@ -81,28 +85,88 @@ class RasterView : public QWidget {
   }
 
  protected:
-  // The picture is opaque and, but for a frame or two after a resize, of
-  // the view's size: then it is copied, never blended or scaled.
+  // The frame is scaled straight into the window's backing store, each
+  // rectangle of the paint on its own, so the picture is made where it
+  // shows and never copied. On any other device (a grab), or where the
+  // view's pixels do not map to whole device pixels, the painter draws it.
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    if (shown_.isNull()) {
+    if (frame_.pixels.empty()) {
       painter.fillRect(event->rect(), Qt::black);
       return;
     }
-    if (shown_.size() != deviceSize()) {
-      painter.setRenderHint(QPainter::SmoothPixmapTransform);
-      painter.drawImage(rect(), shown_);
-      return;
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& area : event->region()) {
-      painter.drawImage(area.topLeft(), shown_,
-                        QRectF(area.topLeft() * shown_.devicePixelRatio(),
-                               area.size() * shown_.devicePixelRatio()));
-    }
+    if (!scaleIntoStore(painter, event->region())) drawScaled(painter);
   }
 
  private:
+  struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB, the bottom row first
+  };
+
+  // The device pixels `area` covers, if it covers them exactly.
+  static std::optional<QRect> devicePixelsOf(const QTransform& toDevice,
+                                             const QRect& area) {
+    if (toDevice.type() > QTransform::TxScale) return std::nullopt;
+    const QRectF mapped = toDevice.mapRect(QRectF(area));
+    const QRect pixels = mapped.toAlignedRect();
+    if (QRectF(pixels) != mapped) return std::nullopt;
+    return pixels;
+  }
+
+  // The image a painter paints into, when its words take 0xffRRGGBB as
+  // they are.
+  static QImage* storeImage(QPainter& painter) {
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+      return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    switch (image->format()) {
+      case QImage::Format_RGB32:
+      case QImage::Format_ARGB32:
+      case QImage::Format_ARGB32_Premultiplied:
+        return image;
+      default:
+        return nullptr;
+    }
+  }
+
+  // Scales the parts of the picture under `region` into the painter's
+  // image; false where that cannot be done.
+  bool scaleIntoStore(QPainter& painter, const QRegion& region) {
+    QImage* store = storeImage(painter);
+    const QTransform toDevice = painter.deviceTransform();
+    const std::optional<QRect> view = devicePixelsOf(toDevice, rect());
+    if (store == nullptr || !view) return false;
+    const int stride = int(store->bytesPerLine() / 4);
+    for (const QRect& area : region) {
+      const std::optional<QRect> mapped = devicePixelsOf(toDevice, area);
+      if (!mapped) return false;
+      const QRect part = *mapped & *view & store->rect();
+      if (part.isEmpty()) continue;
+      auto* pixels = reinterpret_cast<uint32_t*>(store->bits()) +
+                     size_t(part.top()) * size_t(stride) + size_t(part.left());
+      scaler_.scale(frame_.pixels.data(), frame_.width, frame_.height,
+                    {view->width(), view->height(), part.left() - view->left(),
+                     part.top() - view->top()},
+                    {pixels, part.width(), part.height(), stride});
+    }
+    return true;
+  }
+
+  // The whole picture drawn by the painter, which clips it to the paint.
+  void drawScaled(QPainter& painter) {
+    QImage picture(deviceSize(), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) return;
+    scaler_.scale(frame_.pixels.data(), frame_.width, frame_.height,
+                  {reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
+                   picture.height(), int(picture.bytesPerLine() / 4)});
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), picture);
+  }
+
   class ViewSurface : public engine::gl::Surface {
    public:
     explicit ViewSurface(RasterView& view) : view_(view) {}
@@ -116,17 +180,14 @@ class RasterView : public QWidget {
     bool isVisible() const override {
       return view_.isVisible() && !view_.visibleRegion().isEmpty();
     }
-    engine::gl::PixelRoom viewPixels() override {
-      QImage& shown = view_.shown_;
-      const QSize size = view_.deviceSize();
-      if (shown.size() != size) {
-        // The format of the window's backing store on X, so that the paint
-        // copies without converting; the pixels are opaque.
-        shown = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        shown.setDevicePixelRatio(view_.devicePixelRatioF());
-      }
-      return {reinterpret_cast<uint32_t*>(shown.bits()), shown.width(),
-              shown.height(), int(shown.bytesPerLine() / 4)};
+    // The frame is kept at its own size and scaled to the view's when it
+    // is painted.
+    uint32_t* framePixels(int width, int height) override {
+      Frame& frame = view_.frame_;
+      frame.width = width;
+      frame.height = height;
+      frame.pixels.resize(size_t(width) * size_t(height));
+      return frame.pixels.data();
     }
     // Only what the panels leave uncovered is repainted.
     void present() override { view_.update(view_.visibleRegion()); }
@@ -138,7 +199,8 @@ class RasterView : public QWidget {
   ViewSurface surface_;
   engine::WindowHandle window_;
   std::unique_ptr<ViewContext> context_;
-  QImage shown_;  // the last frame, scaled to the view
+  Frame frame_;  // the last frame
+  engine::gl::FrameScaler scaler_;
 };
 
 // The native window the frames are swapped into. It takes neither input

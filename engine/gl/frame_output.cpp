@@ -120,18 +120,13 @@ ShownFrame readShownFrame(Surface& surface) {
 // shaded one: scaling the frame to a 1280 x 1024 window there took more
 // processor time than the whole rest of the frame, and even a flip to put
 // the top row first cost a tenth of it. So a surface that takes pixels gets
-// the frame read back as it is, and scaled (and flipped) on the processor
-// if it wants a picture of its own size.
+// the frame read back as it is, to scale (and flip) on the processor.
 void FrameOutput::present(uint32_t framebuffer, int width, int height,
                           Surface& surface) {
   remember(surface, *this, framebuffer, width, height);
   if (uint32_t* pixels = surface.framePixels(width, height)) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     readBack(width, height, pixels);
-    return;
-  }
-  if (const PixelRoom view = surface.viewPixels(); view.pixels != nullptr) {
-    scaleOnProcessor(framebuffer, width, height, view);
     return;
   }
   const bool sameSize = width == surface.width() && height == surface.height();
@@ -141,14 +136,6 @@ void FrameOutput::present(uint32_t framebuffer, int width, int height,
   glBlitFramebuffer(0, 0, width, height, 0, 0, surface.width(),
                     surface.height(), GL_COLOR_BUFFER_BIT,
                     sameSize ? GL_NEAREST : GL_LINEAR);
-}
-
-void FrameOutput::scaleOnProcessor(uint32_t framebuffer, int width, int height,
-                                   const PixelRoom& view) {
-  readBack_.resize(size_t(width) * size_t(height));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-  readBack(width, height, readBack_.data());
-  scaler_.scale(readBack_.data(), width, height, view);
 }
 
 // The frame is copied into a texture and drawn over the whole surface with

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Takes a finished frame to its surface: scaled into the surface's
 // framebuffer (a window's own GL framebuffer: nothing is read back), or
-// read back and scaled on the processor into a surface's own pixels, or
-// read back as it is. It owns the GL objects and buffers the scaling needs.
+// read back as it is into the surface's own pixels, for it to scale on the
+// processor (frame_scaler.h) when it shows them. It owns the GL objects and
+// buffers the scaling needs.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "engine/gl/frame_scaler.h"
 #include "engine/gl/surface.h"
 
 namespace engine::gl {
@@ -41,14 +40,9 @@ class FrameOutput {
   bool ensureSource(int width, int height);
   void releaseSource();
 
-  void scaleOnProcessor(uint32_t framebuffer, int width, int height,
-                        const PixelRoom& view);
-
   uint32_t program_ = 0, vertexArray_ = 0;
   bool programFailed_ = false;
   Source source_;
-  std::vector<uint32_t> readBack_;  // the frame as read, for the scaler
-  FrameScaler scaler_;
 };
 
 // A detached surface keeps no last frame (readShownFrame in surface.h).

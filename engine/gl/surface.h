@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/gl/frame_scaler.h"  // Required for: PixelRoom
 #include "engine/state3d.h"
 
 namespace engine::gl {
@@ -34,13 +33,7 @@ class Surface {
   virtual uint32_t* framePixels(int /*width*/, int /*height*/) {
     return nullptr;
   }
-  // A surface that shows pictures of its own size as pixels returns room
-  // for one, width() x height() (see PixelRoom). The engine then reads the
-  // frame back and scales it there on the processor with the sharp filter
-  // of frame_scaler.h. An empty room (the default): the frame goes to
-  // framePixels() or framebuffer().
-  virtual PixelRoom viewPixels() { return {}; }
-  // The frame is in framebuffer(), framePixels() or viewPixels(): show it.
+  // The frame is in framebuffer() or framePixels(): show it.
   virtual void present() = 0;
 };
 

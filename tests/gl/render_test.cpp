@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/gl/frame_scaler.h"
 #include "tests/gl/render_fixture.h"
 
 namespace {
@@ -568,30 +569,26 @@ TEST_F(RenderTest, ASurfaceThatTakesPixelsGetsTheFrameUnscaledBottomRowFirst) {
   engine::gl::detach(kWindow + 1);
 }
 
-// A surface that takes pictures of its own size as pixels, as the program's
-// view does with a software rasteriser.
-class ViewPixelSurface : public HeadlessSurface {
- public:
-  using HeadlessSurface::HeadlessSurface;
-  engine::gl::PixelRoom viewPixels() override {
-    pixels.assign(size_t(width()) * height(), 0);
-    return {pixels.data(), width(), height(), width()};
-  }
-  std::vector<uint32_t> pixels;  // 0xffRRGGBB, the top row first
-};
-
+// The program's view with a software rasteriser takes frames as pixels and
+// scales them to its size on the processor.
 TEST_F(RenderTest, AFrameScaledOnTheProcessorLooksAsOneScaledInOpenGL) {
   show(litBall(), {0, -4, 0});
-  engine.setResolution(kWidth * 2 / 5, kHeight * 2 / 5, 32);
+  const int frameWidth = kWidth * 2 / 5, frameHeight = kHeight * 2 / 5;
+  engine.setResolution(frameWidth, frameHeight, 32);
   const Frame inOpenGl = frame();
-  ViewPixelSurface view(kWidth, kHeight);
-  engine::gl::attach(kWindow + 1, view);
+  PixelSurface pixelSurface(kWidth, kHeight);
+  engine::gl::attach(kWindow + 1, pixelSurface);
   ASSERT_EQ(engine.render(kWindow + 1, camera), 1);
   engine::gl::detach(kWindow + 1);
+  ASSERT_EQ(pixelSurface.asked, (std::array{frameWidth, frameHeight}));
+  std::vector<uint32_t> view(size_t(kWidth) * kHeight);
+  engine::gl::FrameScaler().scale(pixelSurface.pixels.data(), frameWidth,
+                                  frameHeight,
+                                  {view.data(), kWidth, kHeight, kWidth});
   int worst = 0, lit = 0;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
-      const uint32_t word = view.pixels[size_t(y) * kWidth + x];
+      const uint32_t word = view[size_t(y) * kWidth + x];
       ASSERT_EQ(word >> 24, 0xffu);
       const std::array<int, 3> colour{int(word >> 16 & 0xff),
                                       int(word >> 8 & 0xff), int(word & 0xff)};
