@@ -216,7 +216,8 @@ int frameSide(int side, double scale) {
 uint32_t Renderer::litFeatures(const Material& material,
                                const Lighting& lighting) {
   if (lighting.lights == 0) return 0;
-  uint32_t features = feature::kLit;
+  uint32_t features =
+      feature::kLit | feature::counts(lighting.lights, lighting.occluders);
   if (material.emissiveTexture >= 0 && material.emissive != glm::vec3(0.0f)) {
     features |= feature::kNightLights;
   }
@@ -256,6 +257,15 @@ const Renderer::Program& Renderer::build(uint32_t features) {
   for (size_t bit = 0; bit < std::size(kFeatureDefines); ++bit) {
     if (features & (1u << bit)) {
       defines += std::string("#define ") + kFeatureDefines[bit] + "\n";
+    }
+  }
+  for (const auto& [name, shift] :
+       {std::pair{"LIGHTS", feature::kLightCountShift},
+        std::pair{"OCCLUDERS", feature::kOccluderCountShift}}) {
+    const uint32_t count = (features >> shift) & feature::kCountMask;
+    if (count > 0) {
+      defines += std::string("#define ") + name + " " +
+                 std::to_string(count - 1) + "\n";
     }
   }
   const bool sphere = features & feature::kSphere;
@@ -682,6 +692,7 @@ const Renderer::Program* Renderer::use(uint32_t features, const Eye& eye) {
   if (eye.generalPrograms) {
     features |= features & feature::kSphere ? feature::kSwitchableOfSpheres
                                             : feature::kSwitchableOfMeshes;
+    features &= ~feature::kCounts;
   }
   const Program& program = build(features);
   if (!program.name) {

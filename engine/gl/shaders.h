@@ -36,6 +36,17 @@ constexpr uint32_t kGlare = 1u << 7;     // meshes
 constexpr uint32_t kSkyGlare = 1u << 8;  // meshes
 constexpr uint32_t kPoints = 1u << 9;    // meshes
 constexpr uint32_t kSphere = 1u << 10;   // the sphere program, else the mesh's
+// With kLit, the number of lights and of occluders a variant is built for,
+// each one more than the count, in three bits (0: as the uniforms say).
+constexpr int kLightCountShift = 11;
+constexpr int kOccluderCountShift = 14;
+constexpr uint32_t kCountMask = 7u;
+constexpr uint32_t kCounts =
+    (kCountMask << kLightCountShift) | (kCountMask << kOccluderCountShift);
+constexpr uint32_t counts(int lights, int occluders) {
+  return (uint32_t(lights + 1) << kLightCountShift) |
+         (uint32_t(occluders + 1) << kOccluderCountShift);
+}
 // Of each program, the features whose uniforms can also switch them off.
 constexpr uint32_t kSwitchableOfSpheres =
     kLit | kNightLights | kRingShadows | kStar | kAir;
@@ -127,7 +138,25 @@ void main() {
 )";
 
 // Shading shared by both programs, in view space.
+//
+// A variant built for a known number of lights (LIGHTS) and occluders
+// (OCCLUDERS) has its loops over them written out: a software rasteriser
+// keeps a loop's machinery for every pixel even when it runs no turn at
+// all, which costs a planet's globe more than the shadows it computes.
 constexpr const char* kLightingShader = R"(
+#define UNROLLED(count, step) if (0 < count) step(0); if (1 < count) step(1); if (2 < count) step(2); if (3 < count) step(3);
+#ifdef LIGHTS
+#define EACH_LIGHT(step) UNROLLED(LIGHTS, step)
+#define LIGHT_COUNT LIGHTS
+#else
+#define EACH_LIGHT(step) for (int i = 0; i < lightCount; ++i) { step(i); }
+#define LIGHT_COUNT lightCount
+#endif
+#ifdef OCCLUDERS
+#define EACH_OCCLUDER(step) UNROLLED(OCCLUDERS, step)
+#else
+#define EACH_OCCLUDER(step) for (int i = 0; i < occluderCount; ++i) { step(i); }
+#endif
 uniform int lightCount;
 uniform vec3 lightPosition[4];
 uniform vec3 lightColor[4];
@@ -146,24 +175,30 @@ uniform float pixelsPerTan;
 #endif
 const float kAmbient = 0.002;
 
+// The part of a light's disc of `lightSize` (its angular radius) that
+// occluder `i` leaves in sight from `point`.
+float occluderLets(int i, vec3 point, vec3 toLight, float lightDistance,
+                   float lightSize) {
+  vec3 toOccluder = occluders[i].xyz - point;
+  float along = dot(toOccluder, toLight);
+  if (along <= 0.0 || along >= lightDistance) return 1.0;
+  float occluderDistance = length(toOccluder);
+  float size = occluders[i].w / occluderDistance;
+  float apart = length(cross(toOccluder / occluderDistance, toLight));
+  float covered = 1.0 - smoothstep(abs(size - lightSize), size + lightSize,
+                                   apart);
+  return 1.0 - covered * min(1.0, (size * size) / (lightSize * lightSize)) *
+                   (1.0 - umbraLight[i]);
+}
+
 // The part of a light's disc that the spheres and the ring leave in sight
 // from `point`: the shadows, soft at the edge by the light's size.
 float sunInSight(vec3 point, vec3 toLight, float lightDistance,
                  float radius) {
   float seen = 1.0;
   float lightSize = max(radius / lightDistance, 1e-4);
-  for (int i = 0; i < occluderCount; ++i) {
-    vec3 toOccluder = occluders[i].xyz - point;
-    float along = dot(toOccluder, toLight);
-    if (along <= 0.0 || along >= lightDistance) continue;
-    float occluderDistance = length(toOccluder);
-    float size = occluders[i].w / occluderDistance;
-    float apart = length(cross(toOccluder / occluderDistance, toLight));
-    float covered = 1.0 - smoothstep(abs(size - lightSize), size + lightSize,
-                                     apart);
-    seen *= 1.0 - covered * min(1.0, (size * size) / (lightSize * lightSize)) *
-                      (1.0 - umbraLight[i]);
-  }
+#define OCCLUDER_STEP(i) seen *= occluderLets(i, point, toLight, lightDistance, lightSize)
+  EACH_OCCLUDER(OCCLUDER_STEP)
 #ifdef RING_SHADOWS
   if (ringShadows) {
     float crossing = dot(toLight, ringNormal);
@@ -193,31 +228,36 @@ float sunInSight(vec3 point, vec3 toLight, float lightDistance,
   return seen;
 }
 
+// Adds what light `i` brings to a surface at `point` with `normal` (see
+// lightAt).
+void addLight(int i, vec3 point, vec3 normal, bool twoSided,
+              inout vec3 light, inout float day) {
+  vec3 toLight = lightPosition[i] - point;
+  float lightDistance = length(toLight);
+  toLight /= lightDistance;
+  float facing = dot(normal, toLight);
+  float reached;
+  if (twoSided) {
+    bool litFace = facing * dot(normal, -point) > 0.0;
+    reached = sqrt(abs(facing)) * (litFace ? 1.0 : 0.06);
+  } else {
+    reached = max(facing, 0.0);
+  }
+  day = max(day, smoothstep(-0.05, 0.1, facing));
+  if (reached > 0.0) {
+    reached *= sunInSight(point, toLight, lightDistance, lightRadius[i]);
+  }
+  light += lightColor[i] * reached;
+}
+
 // Light reaching a surface at `point` with `normal`; `day` says how much of
 // it is day side, for the night side's own lights. A two-sided surface (a
 // ring) is lit on the face the light reaches and seen dark from the other.
 vec3 lightAt(vec3 point, vec3 normal, bool twoSided, out float day) {
   vec3 light = vec3(0.0);
   day = 0.0;
-  vec3 toEye = normalize(-point);
-  for (int i = 0; i < lightCount; ++i) {
-    vec3 toLight = lightPosition[i] - point;
-    float lightDistance = length(toLight);
-    toLight /= lightDistance;
-    float facing = dot(normal, toLight);
-    float reached;
-    if (twoSided) {
-      bool litFace = facing * dot(normal, toEye) > 0.0;
-      reached = sqrt(abs(facing)) * (litFace ? 1.0 : 0.06);
-    } else {
-      reached = max(facing, 0.0);
-    }
-    day = max(day, smoothstep(-0.05, 0.1, facing));
-    if (reached > 0.0) {
-      reached *= sunInSight(point, toLight, lightDistance, lightRadius[i]);
-    }
-    light += lightColor[i] * reached;
-  }
+#define LIGHT_STEP(i) addLight(i, point, normal, twoSided, light, day)
+  EACH_LIGHT(LIGHT_STEP)
   return light + kAmbient;
 }
 )";
@@ -323,7 +363,7 @@ void main() {
 #endif
   vec3 color = base.rgb;
 #ifdef LIT
-  if (lightCount > 0) {
+  if (LIGHT_COUNT > 0) {
     vec3 normal = normalize(viewNormal);
     if (doubleSided && !gl_FrontFacing) normal = -normal;
     float day;
@@ -392,6 +432,21 @@ MapPlace mapPlace(vec3 ownDirection) {
   return place;
 }
 
+#ifdef AIR
+// How far light `i` stands above the horizon of the air over `limb`, as
+// it lights the air, and how much of it other bodies leave: air in another
+// body's shadow is dark with the ground below it.
+float sunOverAir(int i, vec3 centre, float radius, vec3 limb) {
+  vec3 toLight = lightPosition[i] - centre;
+  float lightDistance = length(toLight);
+  toLight /= lightDistance;
+  float facing = dot(limb, toLight);
+  float shaded = sunInSight(centre + limb * radius, toLight, lightDistance,
+                            lightRadius[i]);
+  return smoothstep(-0.25, 0.35, facing) * shaded;
+}
+#endif
+
 void main() {
   vec3 ray = normalize(rayEnd);
   vec3 centre = sphere.xyz;
@@ -454,19 +509,11 @@ void main() {
     // where the Sun is above its horizon, a little twilight beyond.
     float height = max(miss - radius, 0.0) / (radius * haloHeight);
     float sunUp = 1.0;
-    if (lightCount > 0) {
-      vec3 limb = normalize(closest) ;
+    if (LIGHT_COUNT > 0) {
+      vec3 limb = normalize(closest);
       sunUp = 0.0;
-      for (int i = 0; i < lightCount; ++i) {
-        vec3 toLight = lightPosition[i] - centre;
-        float lightDistance = length(toLight);
-        toLight /= lightDistance;
-        float facing = dot(limb, toLight);
-        // Air in another body's shadow is dark with the ground below it.
-        float shaded = sunInSight(centre + limb * radius, toLight,
-                                  lightDistance, lightRadius[i]);
-        sunUp = max(sunUp, smoothstep(-0.25, 0.35, facing) * shaded);
-      }
+#define AIR_STEP(i) sunUp = max(sunUp, sunOverAir(i, centre, radius, limb))
+      EACH_LIGHT(AIR_STEP)
     }
     float across = miss / radius;
     float across4 = across * across * across * across;

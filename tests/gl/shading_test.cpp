@@ -382,6 +382,15 @@ std::vector<Scene> specialisedScenes(const std::filesystem::path& bitmaps) {
       .body({.name = "mars", .radius = 1})
       .light("sun", {1000, -300, 0})
       .camera("camera", {0, -2.5, 0});
+  // Lights and shadows past the first: each moon stands between the planet
+  // and one of the two lights.
+  TestWorld twoSuns;
+  twoSuns.body({.name = "planet", .radius = 1, .texture = "stripes.png"})
+      .body({.name = "moon", .location = {2, 0, 0}, .radius = 0.3})
+      .body({.name = "moon2", .location = {0, -2, 0.6}, .radius = 0.3})
+      .light("sun", {1000, 0, 0})
+      .light("sun2", {0, -1000, 300})
+      .camera("camera", {2, -4, 1});
   return {{"a star and its glare", sunInItsGlare(), {0, -4, 0}},
           {"air, night lights and a moon's shadow",
            airAndNight,
@@ -389,7 +398,8 @@ std::vector<Scene> specialisedScenes(const std::filesystem::path& bitmaps) {
            emitTheMaps},
           {"a ring and its shadows", ringed, {8, 0, -3}},
           {"stars behind a planet", sky, {0, -2.5, 0.3}},
-          {"a glare over the stars", glareOverStars, {0.5, -4, 0.3}, {}, 3}};
+          {"a glare over the stars", glareOverStars, {0.5, -4, 0.3}, {}, 3},
+          {"two lights and two moons' shadows", twoSuns, {2, -4, 1}}};
 }
 
 TEST_F(ShadingTest, SpecialisedProgramsDrawWhatTheGeneralProgramDraws) {
