@@ -26,21 +26,11 @@
 #include <QWindow>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "engine/gl/frame_scaler.h"
 #include "engine/gl/surface.h"
 
 namespace {
-
-// Paints an engine frame scaled smoothly over `area`; its rows run from the
-// bottom up.
-void paintFrame(QPainter& painter, const QRect& area, const QImage& frame) {
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.translate(area.left(), area.top() + area.height());
-  painter.scale(1, -1);
-  painter.drawImage(QRect(0, 0, area.width(), area.height()), frame);
-}
 
 // The OpenGL context the engine draws with; a failure to make it is final.
 class ViewContext {
@@ -64,6 +54,25 @@ class ViewContext {
 // The device pixels of a widget's or window's logical size.
 int devicePixels(int logical, qreal ratio) {
   return static_cast<int>(logical * ratio);
+}
+
+// A frame (bytes R, G, B, A, the bottom row first) scaled with the sharp
+// filter to the widget's size, drawn by the painter, which clips it to the
+// paint.
+void drawScaled(QPainter& painter, const QWidget& widget,
+                const engine::gl::ShownFrame& frame,
+                engine::gl::FrameScaler& scaler) {
+  const qreal ratio = widget.devicePixelRatioF();
+  QImage picture(devicePixels(widget.width(), ratio),
+                 devicePixels(widget.height(), ratio),
+                 QImage::Format_ARGB32_Premultiplied);
+  if (picture.isNull()) return;
+  scaler.scale(frame.pixels.data(), frame.width, frame.height,
+               {reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
+                picture.height(), int(picture.bytesPerLine() / 4)});
+  picture.setDevicePixelRatio(ratio);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPointF(0, 0), picture);
 }
 
 class RasterView : public QWidget {
@@ -95,15 +104,12 @@ class RasterView : public QWidget {
       painter.fillRect(event->rect(), Qt::black);
       return;
     }
-    if (!scaleIntoStore(painter, event->region())) drawScaled(painter);
+    if (!scaleIntoStore(painter, event->region())) {
+      drawScaled(painter, *this, frame_, scaler_);
+    }
   }
 
  private:
-  struct Frame {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0xAARRGGBB, the bottom row first
-  };
-
   // The device pixels `area` covers, if it covers them exactly.
   static std::optional<QRect> devicePixelsOf(const QTransform& toDevice,
                                              const QRect& area) {
@@ -155,18 +161,6 @@ class RasterView : public QWidget {
     return true;
   }
 
-  // The whole picture drawn by the painter, which clips it to the paint.
-  void drawScaled(QPainter& painter) {
-    QImage picture(deviceSize(), QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull()) return;
-    scaler_.scale(frame_.pixels.data(), frame_.width, frame_.height,
-                  {reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
-                   picture.height(), int(picture.bytesPerLine() / 4)});
-    picture.setDevicePixelRatio(devicePixelRatioF());
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPointF(0, 0), picture);
-  }
-
   class ViewSurface : public engine::gl::Surface {
    public:
     explicit ViewSurface(RasterView& view) : view_(view) {}
@@ -183,7 +177,7 @@ class RasterView : public QWidget {
     // The frame is kept at its own size and scaled to the view's when it
     // is painted.
     uint32_t* framePixels(int width, int height) override {
-      Frame& frame = view_.frame_;
+      engine::gl::ShownFrame& frame = view_.frame_;
       frame.width = width;
       frame.height = height;
       frame.pixels.resize(size_t(width) * size_t(height));
@@ -199,7 +193,7 @@ class RasterView : public QWidget {
   ViewSurface surface_;
   engine::WindowHandle window_;
   std::unique_ptr<ViewContext> context_;
-  Frame frame_;  // the last frame
+  engine::gl::ShownFrame frame_;  // the last frame
   engine::gl::FrameScaler scaler_;
 };
 
@@ -246,14 +240,12 @@ class DirectView : public QWidget {
   // (a picture of it saved) paints the last frame.
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    engine::gl::ShownFrame shown = engine::gl::readShownFrame(surface_);
+    const engine::gl::ShownFrame shown = engine::gl::readShownFrame(surface_);
     if (shown.pixels.empty()) {
       painter.fillRect(rect(), Qt::black);
       return;
     }
-    const QImage frame(reinterpret_cast<const uchar*>(shown.pixels.data()),
-                       shown.width, shown.height, QImage::Format_RGB32);
-    paintFrame(painter, rect(), frame);
+    drawScaled(painter, *this, shown, scaler_);
   }
 
  private:
@@ -289,6 +281,7 @@ class DirectView : public QWidget {
   std::unique_ptr<ViewContext> context_;
   FrameWindow* frameWindow_;  // owned by the container
   QWidget* container_ = nullptr;
+  engine::gl::FrameScaler scaler_;  // for the grab's picture
 };
 
 // Frames go straight to the window on 3D hardware, unless the environment

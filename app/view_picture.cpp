@@ -33,9 +33,16 @@ QString pictureName(const QDateTime& when,
 }
 
 QImage frameImage(int width, int height, const uint32_t* pixels) {
-  const QImage rows(reinterpret_cast<const uchar*>(pixels), width, height,
-                    QImage::Format_RGB32);
-  return rows.mirrored();  // a copy, the top row first
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    const auto* from = reinterpret_cast<const uint8_t*>(
+        pixels + size_t(height - 1 - y) * size_t(width));
+    auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x, from += 4) {
+      to[x] = qRgb(from[0], from[1], from[2]);
+    }
+  }
+  return image;
 }
 
 LabelNotice::LabelNotice(QLabel* label, int milliseconds)

@@ -25,8 +25,8 @@ QString picturesFolder(const QProcessEnvironment& environment);
 QString pictureName(const QDateTime& when,
                     const std::function<bool(const QString&)>& taken);
 
-// A frame of `width` x `height` words 0xAARRGGBB, the bottom row first, as
-// an image the right way up.
+// A frame of `width` x `height` pixels of bytes R, G, B, A, the bottom row
+// first, as an opaque image the right way up.
 QImage frameImage(int width, int height, const uint32_t* pixels);
 
 // Shows a text in a label for a while, then gives the label back the text

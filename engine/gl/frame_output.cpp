@@ -58,13 +58,14 @@ void main() {
 }
 )";
 
-// Reads the colour of the bound read framebuffer: 32-bit words 0xAARRGGBB,
-// the bottom row first.
+// Reads the colour of the bound read framebuffer: bytes R, G, B, A, the
+// bottom row first. That is the order the frame's colour is kept in, so a
+// software rasteriser copies it as it is (asked for B, G, R, A, llvmpipe
+// swapped each pixel's bytes one at a time: 0.7 ms for 775 x 620).
 void readBack(int width, int height, uint32_t* pixels) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-               pixels);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 // The frame buffer each surface's last frame is in, until the next frame

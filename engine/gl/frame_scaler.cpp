@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>  // Required for: the multiply-add of four texels
@@ -25,6 +24,12 @@ namespace {
 constexpr int kOne = 32768;  // a weight of one
 constexpr int kPad = 2;      // texels copied beyond each end of a row
 constexpr uint32_t kOpaque = 0xff000000u;
+
+// A frame's bytes R, G, B, A as a word 0xAARRGGBB (on a little-endian
+// processor, as everything here assumes).
+constexpr uint32_t redBlueSwapped(uint32_t word) {
+  return (word & 0xff00ff00u) | (word >> 16 & 0xffu) | (word & 0xffu) << 16;
+}
 
 // Built for AVX2 as well, chosen when the program starts.
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -79,6 +84,17 @@ FrameScaler::Axis makeAxis(int from, int to) {
     }
   }
   return axis;
+}
+
+// A row of the frame in words 0xAARRGGBB, its first and its last texel
+// repeated beyond its ends.
+HOT_LOOP void padRow(const uint32_t* __restrict source, int width,
+                     uint32_t* __restrict padded) {
+  for (int i = 0; i < width; ++i) padded[kPad + i] = redBlueSwapped(source[i]);
+  for (int i = 0; i < kPad; ++i) {
+    padded[i] = padded[kPad];
+    padded[kPad + width + i] = padded[kPad + width - 1];
+  }
 }
 
 // What filtering one row across leaves, four channels a column as they lie
@@ -290,7 +306,9 @@ void copyFlipped(const uint32_t* frame, int height, const PartOf& part,
     const uint32_t* from =
         frame + size_t(height - 1 - part.top - y) * part.width + part.left;
     uint32_t* to = room.pixels + size_t(y) * room.stride;
-    for (int x = 0; x < room.width; ++x) to[x] = from[x] | kOpaque;
+    for (int x = 0; x < room.width; ++x) {
+      to[x] = redBlueSwapped(from[x]) | kOpaque;
+    }
   }
 }
 
@@ -361,9 +379,7 @@ const FrameScaler::Line& FrameScaler::lineFor(const uint32_t* frame, int height,
   if (line.row == row) return line;
   const int width = across_.from;
   const uint32_t* source = frame + size_t(height - 1 - row) * width;
-  std::fill_n(padded_.begin(), kPad, source[0]);
-  std::memcpy(padded_.data() + kPad, source, size_t(width) * sizeof *source);
-  std::fill_n(padded_.begin() + kPad + width, kPad, source[width - 1]);
+  padRow(source, width, padded_.data());
   filterAcross(padded_.data(), across_,
                {line.value.data(), line.low.data(), line.high.data()},
                size_t(from), size_t(to));

@@ -27,9 +27,10 @@ struct PartOf {
 
 class FrameScaler {
  public:
-  // `frame` holds `width` x `height` words 0xAARRGGBB, the bottom row first
-  // (as OpenGL reads it back); `view` gets the picture scaled to its size
-  // in words 0xffRRGGBB. A frame of the view's own size is copied as it is.
+  // `frame` holds `width` x `height` pixels of four bytes R, G, B, A (as
+  // OpenGL holds them: read back so, they are copied as they are), the
+  // bottom row first; `view` gets the picture scaled to its size in words
+  // 0xffRRGGBB. A frame of the view's own size is copied as it is.
   void scale(const uint32_t* frame, int width, int height,
              const PixelRoom& view);
   // Only a part of that picture (`room`'s size at `part`'s corner; nothing

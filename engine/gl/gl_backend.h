@@ -161,7 +161,7 @@ class GlBackend : public Backend {
 
   // The frame `camera` sees now, drawn afresh in the context of the surface
   // attached under `window`, in that surface's proportions at the frame's
-  // own size; nothing moves. Words 0xAARRGGBB, the bottom row first; no
+  // own size; nothing moves. Bytes R, G, B, A, the bottom row first; no
   // pixels when nothing can be drawn. For keeping a picture of the view
   // whichever way the surface shows its frames.
   struct Picture {

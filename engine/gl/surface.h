@@ -26,8 +26,8 @@ class Surface {
   // False while nothing of the surface can be seen: render skips drawing.
   virtual bool isVisible() const = 0;
   // A surface that shows frames as pixels of its own returns room for one
-  // frame of `width` x `height`: 32-bit words 0xAARRGGBB, the bottom row
-  // first, no padding. The engine then reads the frame back there at its
+  // frame of `width` x `height`: four bytes R, G, B, A a pixel, the bottom
+  // row first, no padding. The engine then reads the frame back there at its
   // own size, unscaled, instead of drawing it into framebuffer(). nullptr
   // (the default): the frame is scaled into framebuffer().
   virtual uint32_t* framePixels(int /*width*/, int /*height*/) {
@@ -43,7 +43,7 @@ class Surface {
 bool currentContextIsHardware();
 
 // The last frame the engine showed in `surface`, at the frame's own size:
-// words 0xAARRGGBB, the bottom row first; empty when there is none. It
+// bytes R, G, B, A, the bottom row first; empty when there is none. It
 // makes the surface current. A picture of a view that shows frames in a
 // window of its own comes from here.
 struct ShownFrame {

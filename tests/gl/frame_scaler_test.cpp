@@ -17,12 +17,19 @@ namespace {
 using engine::gl::FrameScaler;
 using engine::gl::PixelRoom;
 
-// A frame as OpenGL reads it back: words 0xAARRGGBB, the bottom row first.
+// A view's word 0xAARRGGBB as a frame's pixel of bytes R, G, B, A, and
+// back.
+uint32_t redBlueSwapped(uint32_t word) {
+  return (word & 0xff00ff00u) | (word >> 16 & 0xffu) | (word & 0xffu) << 16;
+}
+
+// A frame as OpenGL reads it back: bytes R, G, B, A, the bottom row first.
 struct Frame {
   int width, height;
   std::vector<uint32_t> words;
+  // As the view's word 0xAARRGGBB.
   uint32_t fromTop(int x, int y) const {
-    return words[size_t(height - 1 - y) * width + x];
+    return redBlueSwapped(words[size_t(height - 1 - y) * width + x]);
   }
 };
 
@@ -122,7 +129,8 @@ TEST(FrameScalerTest, FlatColoursStayExact) {
   // must come out exactly, whatever the weights round to.
   for (int y = 0; y < 7; ++y) {
     for (int x = 0; x < 9; ++x) {
-      frame.words[size_t(y) * 9 + x] = x < 4 ? 0xff10e0a0u : 0xff00ff01u;
+      frame.words[size_t(y) * 9 + x] =
+          redBlueSwapped(x < 4 ? 0xff10e0a0u : 0xff00ff01u);
     }
   }
   const View view = scaled(frame, 23, 17);

@@ -529,15 +529,21 @@ TEST_F(RenderTest, ASmallerFrameIsScaledToFillTheSurface) {
   EXPECT_LT(coarse.brightness(2, 2), 5);
 }
 
-// Words 0xAARRGGBB, the bottom row first, hold the frame's opaque colours.
+// The colour of a pixel read back as bytes R, G, B, A.
+std::array<int, 3> colourOfBytes(uint32_t pixel) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&pixel);
+  return {bytes[0], bytes[1], bytes[2]};
+}
+
+// Pixels of bytes R, G, B, A, the bottom row first, hold the frame's opaque
+// colours.
 void expectWordsShow(const std::vector<uint32_t>& words, const Frame& drawn) {
   for (int y = 0; y < kHeight; y += 7) {
     for (int x = 0; x < kWidth; x += 5) {
-      const uint32_t word = words[size_t(kHeight - 1 - y) * kWidth + x];
-      const std::array<int, 3> colour{int(word >> 16 & 0xff),
-                                      int(word >> 8 & 0xff), int(word & 0xff)};
-      EXPECT_EQ(colour, drawn.at(x, y)) << "at " << x << ", " << y;
-      EXPECT_EQ(word >> 24, 0xffu);
+      const uint32_t pixel = words[size_t(kHeight - 1 - y) * kWidth + x];
+      EXPECT_EQ(colourOfBytes(pixel), drawn.at(x, y))
+          << "at " << x << ", " << y;
+      EXPECT_EQ(reinterpret_cast<const uint8_t*>(&pixel)[3], 0xffu);
     }
   }
 }
@@ -552,7 +558,7 @@ class PixelSurface : public HeadlessSurface {
     return pixels.data();
   }
   std::array<int, 2> asked{};
-  std::vector<uint32_t> pixels;  // 0xAARRGGBB, the bottom row first
+  std::vector<uint32_t> pixels;  // bytes R, G, B, A, the bottom row first
 };
 
 TEST_F(RenderTest, ASurfaceThatTakesPixelsGetsTheFrameUnscaledBottomRowFirst) {
@@ -730,10 +736,9 @@ TEST(PickTest, PicksWhatTheFrameShowsAtEachPoint) {
   ASSERT_EQ(picture.width, kWidth);
   ASSERT_EQ(picture.height, kHeight);
   for (const auto& [x, y] : {std::pair{kCentreX, kCentreY}, std::pair{5, 5}}) {
-    const uint32_t word = picture.pixels[size_t(kHeight - 1 - y) * kWidth + x];
-    EXPECT_THAT((std::array<int, 3>{int(word >> 16 & 255), int(word >> 8 & 255),
-                                    int(word & 255)}),
-                ColourNear(seen.at(x, y), 2));
+    EXPECT_THAT(
+        colourOfBytes(picture.pixels[size_t(kHeight - 1 - y) * kWidth + x]),
+        ColourNear(seen.at(x, y), 2));
   }
   EXPECT_TRUE(engine.picture(kWindow + 1, camera).pixels.empty());
   // Off the frame, or without a surface, nothing is picked.
