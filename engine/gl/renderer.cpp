@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
+#include "engine/gl/night_side.h"
 #include "engine/gl/shader_build.h"
 
 namespace engine::gl {
@@ -65,6 +66,9 @@ constexpr const char* kUniformNames[] = {
 constexpr int kBaseUnit = 0, kEmissiveUnit = 1, kRingUnit = 2, kGlareUnit = 3;
 // How far the air's halo reaches beyond a planet's limb, in its radii.
 constexpr float kAirHeight = 0.04f;
+// Where the day side's light ends for the night side's own lights: the
+// cosine between surface and light at which lightAt's `day` reaches 1.
+constexpr double kNightFacing = 0.1;
 
 GlTexture solidTexture(uint8_t value) {
   const uint8_t pixel[4] = {value, value, value, 255};
@@ -207,6 +211,15 @@ bool glFailed() {
 
 int frameSide(int side, double scale) {
   return std::max(1, int(std::lround(side * scale)));
+}
+
+void scissor(const PixelBox& box) {
+  glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+}
+
+// How much a placement scales what it places.
+double scaleOf(const glm::dmat4& placed) {
+  return glm::length(glm::dvec3(placed[0]));
 }
 
 }  // namespace
@@ -819,43 +832,91 @@ void Renderer::drawSphere(const Scene& scene, const DrawItem& item,
   const World& world = *scene.world;
   const Material& material =
       materialOf(world, world.primitives[item.primitive]);
-  const glm::dmat4 modelView = eye.view * scene.placements[item.object];
-  const glm::dmat3 turn(modelView);
-  const double scale = glm::length(turn[0]);
-  const glm::dmat3 ownFrame(turn[0] / glm::length(turn[0]),
-                            turn[1] / glm::length(turn[1]),
-                            turn[2] / glm::length(turn[2]));
   const Lighting lighting =
       material.unlit ? Lighting() : lightingOf(scene, item.object);
   const float halo = haloOf(scene, item.object, eye);
   const bool star = holdsLight_[item.object];
-  const Program* program =
-      use(feature::kSphere | litFeatures(material, lighting) |
-              (star ? feature::kStar : 0u) | (halo > 0 ? feature::kAir : 0u),
-          eye);
+  const SphereDraw draw{
+      scene, item,     shape,
+      eye,   material, lighting,
+      halo,  star,     eye.view * scene.placements[item.object]};
+  const uint32_t features = feature::kSphere | litFeatures(material, lighting) |
+                            (star ? feature::kStar : 0u) |
+                            (halo > 0 ? feature::kAir : 0u);
+  // A software rasteriser reads a map for every pixel its program could
+  // use it in, so the night side's lights are read only where it shows.
+  if (!(features & feature::kNightLights) || eye.generalPrograms) {
+    shadeSphere(draw, features);
+    return;
+  }
+  shadeByNight(draw, features);
+}
+
+// Draws a sphere with night lights (`features`) where its night side shows,
+// and without them elsewhere.
+void Renderer::shadeByNight(const SphereDraw& draw, uint32_t features) {
+  // Night lights show only where no light reaches: the first light's night
+  // side holds them.
+  const PixelBox night = facingAwayPart(
+      glm::dvec3(draw.modelView[3]),
+      draw.shape.radius * scaleOf(draw.modelView),
+      glm::dvec3(draw.lighting.positions[0]), kNightFacing,
+      glm::dmat4(draw.eye.projection), frame_.width, frame_.height);
+  const uint32_t day = features & ~feature::kNightLights;
+  if (night.empty()) {
+    shadeSphere(draw, day);
+    return;
+  }
+  const int width = frame_.width, height = frame_.height;
+  glEnable(GL_SCISSOR_TEST);
+  scissor(night);
+  shadeSphere(draw, features);
+  // The rest of the frame: the rows below and above the box, and the
+  // columns on either side of it.
+  for (const PixelBox& part :
+       {PixelBox{0, 0, width, night.y0}, PixelBox{0, night.y1, width, height},
+        PixelBox{0, night.y0, night.x0, night.y1},
+        PixelBox{night.x1, night.y0, width, night.y1}}) {
+    if (part.empty()) continue;
+    scissor(part);
+    shadeSphere(draw, day);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+// Draws a sphere's square with the program of these features.
+void Renderer::shadeSphere(const SphereDraw& draw, uint32_t features) {
+  const Program* program = use(features, draw.eye);
   if (program == nullptr) return;
   const auto& at = program->at;
+  const glm::dmat4& modelView = draw.modelView;
+  const glm::dmat3 turn(modelView);
+  const glm::dmat3 ownFrame(turn[0] / glm::length(turn[0]),
+                            turn[1] / glm::length(turn[1]),
+                            turn[2] / glm::length(turn[2]));
   glUniformMatrix4fv(at[kProjection], 1, GL_FALSE,
-                     glm::value_ptr(eye.projection));
+                     glm::value_ptr(draw.eye.projection));
   glUniform4f(at[kSphere], float(modelView[3].x), float(modelView[3].y),
-              float(modelView[3].z), float(shape.radius * scale));
-  glUniform1f(at[kReach], halo > 0 ? 1 + kAirHeight : 1.0f);
-  glUniform1f(at[kPixelsPerTan], float(eye.pixelsPerTan));
+              float(modelView[3].z),
+              float(draw.shape.radius * scaleOf(modelView)));
+  glUniform1f(at[kReach], draw.halo > 0 ? 1 + kAirHeight : 1.0f);
+  glUniform1f(at[kPixelsPerTan], float(draw.eye.pixelsPerTan));
   glUniform1i(at[kZeroToOneDepth], reversedDepth_);
   const glm::mat3 viewToSphere(glm::transpose(ownFrame));
   glUniformMatrix3fv(at[kViewToSphere], 1, GL_FALSE,
                      glm::value_ptr(viewToSphere));
+  const SphereShape& shape = draw.shape;
   glUniform3fv(at[kMapNorth], 1, glm::value_ptr(shape.north));
   glUniform3fv(at[kMapZero], 1, glm::value_ptr(shape.zero));
   glUniform3fv(at[kMapEast], 1, glm::value_ptr(shape.east));
   glUniform1f(at[kMapStartU], shape.startU);
-  bindMaterial(*program, material);
-  glUniform1i(at[kLit], lighting.lights > 0);
-  setLighting(*program, scene, lighting, eye);
-  glUniform1i(at[kSelfLit], star);
-  glUniform1i(at[kOpaque], material.alphaMode == AlphaMode::kOpaque);
-  const glm::vec3 air = world.objects[item.object].atmosphere;
-  glUniform4f(at[kAtmosphere], air.r, air.g, air.b, halo);
+  bindMaterial(*program, draw.material);
+  glUniform1i(at[kLit], draw.lighting.lights > 0);
+  setLighting(*program, draw.scene, draw.lighting, draw.eye);
+  glUniform1i(at[kSelfLit], draw.star);
+  glUniform1i(at[kOpaque], draw.material.alphaMode == AlphaMode::kOpaque);
+  const glm::vec3 air = draw.scene.world->objects[draw.item.object].atmosphere;
+  glUniform4f(at[kAtmosphere], air.r, air.g, air.b, draw.halo);
   glUniform1f(at[kHaloHeight], kAirHeight);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyArray_.get());

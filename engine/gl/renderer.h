@@ -177,6 +177,18 @@ class Renderer {
     double atmosphereIntensity;
     bool generalPrograms;
   };
+  // What draws a sphere this frame.
+  struct SphereDraw {
+    const Scene& scene;
+    const DrawItem& item;
+    const SphereShape& shape;
+    const Eye& eye;
+    const Material& material;
+    Lighting lighting;
+    float halo;  // the strength of its air
+    bool star;
+    glm::dmat4 modelView;
+  };
 
   bool ensureContextObjects();
   Eye look(const Scene& scene, const SceneCamera& camera,
@@ -205,6 +217,8 @@ class Renderer {
                 const Eye& eye);
   void drawSphere(const Scene& scene, const DrawItem& item,
                   const SphereShape& shape, const Eye& eye);
+  void shadeByNight(const SphereDraw& draw, uint32_t features);
+  void shadeSphere(const SphereDraw& draw, uint32_t features);
   void drawGlow(const Scene& scene, const DrawItem& item, const Eye& eye);
   int foldableGlare(const Scene& scene, const Eye& eye) const;
   double frameShare(const Scene& scene, const DrawItem& item,

@@ -243,6 +243,7 @@ void addLight(int i, vec3 point, vec3 normal, bool twoSided,
   } else {
     reached = max(facing, 0.0);
   }
+  // Full day from a cosine of 0.1 on (the renderer's kNightFacing).
   day = max(day, smoothstep(-0.05, 0.1, facing));
   if (reached > 0.0) {
     reached *= sunInSight(point, toLight, lightDistance, lightRadius[i]);

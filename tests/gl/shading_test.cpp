@@ -391,6 +391,11 @@ std::vector<Scene> specialisedScenes(const std::filesystem::path& bitmaps) {
       .light("sun", {1000, 0, 0})
       .light("sun2", {0, -1000, 300})
       .camera("camera", {2, -4, 1});
+  // Seen from near the light: the night side and its lights out of sight.
+  TestWorld dayside;
+  dayside.body({.name = "tellus", .radius = 1, .texture = "stripes.png"})
+      .light("sun", {1000, -200, 100})
+      .camera("camera", {3, -1, 0.5});
   return {{"a star and its glare", sunInItsGlare(), {0, -4, 0}},
           {"air, night lights and a moon's shadow",
            airAndNight,
@@ -399,7 +404,11 @@ std::vector<Scene> specialisedScenes(const std::filesystem::path& bitmaps) {
           {"a ring and its shadows", ringed, {8, 0, -3}},
           {"stars behind a planet", sky, {0, -2.5, 0.3}},
           {"a glare over the stars", glareOverStars, {0.5, -4, 0.3}, {}, 3},
-          {"two lights and two moons' shadows", twoSuns, {2, -4, 1}}};
+          {"two lights and two moons' shadows", twoSuns, {2, -4, 1}},
+          {"night lights on a globe seen from its day side",
+           dayside,
+           {3, -1, 0.5},
+           emitTheMaps}};
 }
 
 TEST_F(ShadingTest, SpecialisedProgramsDrawWhatTheGeneralProgramDraws) {
