@@ -884,7 +884,7 @@ void Renderer::shadeByNight(const SphereDraw& draw, uint32_t features) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-// Draws a sphere's square with the program of these features.
+// Draws a sphere's octagon with the program of these features.
 void Renderer::shadeSphere(const SphereDraw& draw, uint32_t features) {
   const Program* program = use(features, draw.eye);
   if (program == nullptr) return;
@@ -920,7 +920,7 @@ void Renderer::shadeSphere(const SphereDraw& draw, uint32_t features) {
   glUniform1f(at[kHaloHeight], kAirHeight);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyArray_.get());
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 8);
   glBindVertexArray(vertexArray_.get());
 }
 

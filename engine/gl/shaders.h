@@ -4,7 +4,7 @@
 //
 // Two programs draw the scene: one for triangle meshes (the ring, the stars,
 // glows and any shape the world brings) and one for spheres, which are
-// ray-cast inside a square that covers them: their limbs are exact circles
+// ray-cast inside an octagon that covers them: their limbs are exact circles
 // at every size, with an edge that covers each pixel by as much of it as the
 // sphere covers, and their surfaces carry no facets. Both light their
 // surfaces the same way, with shadows of the spheres and the ring that stand
@@ -109,16 +109,20 @@ void main() {
 }
 )";
 
-// A sphere's square: four corners from gl_VertexID, around the circle the
-// sphere shows from the eye, one and a half pixels (and its halo) wider.
+// A sphere's octagon, drawn as a fan of eight corners from gl_VertexID,
+// around the circle the sphere shows from the eye, one and a half pixels
+// (and its halo) wider. A square would leave a fifth of itself outside the
+// circle, each of its pixels running the fragments' program up to their
+// discard; the octagon leaves a twentieth.
 constexpr const char* kSphereVertexShader = R"(
 uniform mat4 projection;
 uniform vec4 sphere;       // centre in view space, radius
 uniform float reach;       // how far beyond the radius it draws: its halo
 uniform float pixelsPerTan;
-out vec3 rayEnd;           // a point on the square, in view space
+out vec3 rayEnd;           // a point on the octagon, in view space
 void main() {
-  vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0 - 1.0;
+  float angle = (float(gl_VertexID) + 0.5) * 0.78539816;
+  vec2 corner = vec2(cos(angle), sin(angle)) * 1.08239220;  // 1 / cos(pi/8)
   vec3 centre = sphere.xyz;
   float distance = length(centre);
   float radius = sphere.w * reach;
@@ -460,7 +464,7 @@ void main() {
                        ? clamp((radius - miss) / pixel + 0.5, 0.0, 1.0)
                        : 0.0;
 #ifndef AIR
-  // The corners of the square: a rasteriser skips what follows for a
+  // The corners of the octagon: a rasteriser skips what follows for a
   // block of pixels that all end here.
   if (coverage <= 0.0) discard;
 #endif
