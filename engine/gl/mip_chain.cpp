@@ -80,12 +80,45 @@ Taps tapsAlong(int from, int to) {
   return along;
 }
 
+// A level of half the sides of the one above, the usual case: each texel is
+// the mean of the four below it, summed in the same order as the taps of
+// fillLevel take them, so that the two agree to the bit, at a fraction of
+// the cost for the largest maps.
+void fillHalfLevel(const uint8_t* from, const MipLevel& above, uint8_t* to,
+                   const MipLevel& level, PixelKind kind,
+                   const Decoding* const* decoding) {
+  const int channels = bytesPerPixel(kind);
+  const size_t aboveRow = size_t(above.width) * channels;
+  for (int y = 0; y < level.height; ++y) {
+    const uint8_t* top = from + 2 * size_t(y) * aboveRow;
+    const uint8_t* bottom = top + aboveRow;
+    uint8_t* out = to + size_t(y) * level.width * channels;
+    for (int x = 0; x < level.width; ++x) {
+      for (int c = 0; c < channels; ++c) {
+        const Decoding& linear = *decoding[c];
+        const size_t left = 2 * size_t(x) * channels + c;
+        const size_t right = left + channels;
+        float sum = 0;
+        sum += 0.25f * linear[top[left]];
+        sum += 0.25f * linear[top[right]];
+        sum += 0.25f * linear[bottom[left]];
+        sum += 0.25f * linear[bottom[right]];
+        *out++ = inLinearLight(kind, c) ? srgbOfLinear(sum) : byteOf(sum);
+      }
+    }
+  }
+}
+
 void fillLevel(const uint8_t* from, const MipLevel& above, uint8_t* to,
                const MipLevel& level, PixelKind kind) {
   const int channels = bytesPerPixel(kind);
   const Decoding* decoding[kMaxChannels];
   for (int c = 0; c < channels; ++c) {
     decoding[c] = inLinearLight(kind, c) ? &srgbToLinear() : &asItIs();
+  }
+  if (above.width == 2 * level.width && above.height == 2 * level.height) {
+    fillHalfLevel(from, above, to, level, kind, decoding);
+    return;
   }
   const Taps across = tapsAlong(above.width, level.width);
   const Taps down = tapsAlong(above.height, level.height);

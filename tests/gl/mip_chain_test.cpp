@@ -98,6 +98,41 @@ TEST(MipChainTest, ACheckerAveragesToItsMeanInLinearLight) {
   }
 }
 
+// Every texel and channel different, so that a texel taken from the wrong
+// place, row or channel shows.
+uint8_t distinct(int x, int y, int channel) {
+  return uint8_t((37 * x + 91 * y + 53 * channel + 11 * x * y) % 256);
+}
+
+TEST(MipChainTest, EachTexelIsTheMeanOfItsOwnFourInEachChannel) {
+  constexpr int kWidth = 8, kHeight = 4;
+  for (PixelKind kind : {PixelKind::kGrey, PixelKind::kColour}) {
+    const std::vector<uint8_t> chain = chainOf(kWidth, kHeight, kind, distinct);
+    const int channels = engine::gl::bytesPerPixel(kind);
+    const MipLevel level = mipLevels(kWidth, kHeight, kind)[1];
+    for (int y = 0; y < level.height; ++y) {
+      for (int x = 0; x < level.width; ++x) {
+        for (int c = 0; c < channels; ++c) {
+          const bool light = c < 3;
+          double sum = 0;
+          for (int dy = 0; dy < 2; ++dy) {
+            for (int dx = 0; dx < 2; ++dx) {
+              const uint8_t below = distinct(2 * x + dx, 2 * y + dy, c);
+              sum += light ? linearOfSrgb(below) : below / 255.0;
+            }
+          }
+          const int expected = light ? srgbOfLinear(float(sum / 4))
+                                     : int(std::lround(sum / 4 * 255));
+          EXPECT_NEAR(chain[level.offset +
+                            (size_t(y) * level.width + x) * channels + c],
+                      expected, 1)
+              << "texel " << x << ", " << y << ", channel " << c;
+        }
+      }
+    }
+  }
+}
+
 uint8_t thirdLit(int x, int, int) { return x == 1 ? 255 : 0; }
 
 TEST(MipChainTest, AnOddSideIsCoveredWholeByTheLevelBelow) {
