@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "world/world_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -122,7 +123,9 @@ class WorldBuilder {
   }
 
   QSize limitOf(const Body& b) const {
-    return std::string(b.node) == "tellus" ? form_.tellusLimit : form_.mapLimit;
+    const bool large =
+        std::ranges::count(kLargeMapBodies, std::string_view(b.node)) > 0;
+    return large ? form_.largeMapLimit : form_.mapLimit;
   }
 
   // A map of one hue may be larger than one in colour (form_.greyLimit):

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QSize>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "world/bitmap_folder.h"
 #include "world/maps.h"
@@ -14,10 +16,11 @@ namespace world {
 struct WorldForm {
   const char* file;          // the world's file name in the runtime folder
   const char* bitmapSuffix;  // added to the name of each of its maps
-  QSize mapLimit;            // no map in colour is larger, but Tellus's
-  QSize tellusLimit;         // Tellus's map
+  QSize mapLimit;            // no map in colour is larger, but these:
+  QSize largeMapLimit;       // Tellus's and Mars's (see kLargeMapBodies)
   // A map of one hue (see map_storage.h) is kept in a byte a pixel where
-  // colour takes four: it may be this large, as many bytes as Tellus's map.
+  // colour takes four: it may be twice the side of a large map in colour,
+  // in as many bytes.
   QSize greyLimit;
   // The city lights glow faintly on the night side; half the size of the
   // day map shows them as well.
@@ -35,24 +38,29 @@ struct WorldForm {
 // enough that the program's view at 800 x 600 reads every one of them from
 // the finest level, which the renderer draws more cheaply. A body
 // framed by the camera shows about as many pixels across its disc as a
-// 1024 x 512 map has around half its equator; each 2048 x 1024 map in colour
-// costs 11 MB, and the program's memory allows one: Tellus's. The Moon's,
-// of one hue, is kept at 2048 x 1024 in 2.7 MB; at 4096 x 2048 (its
-// source's size) it would take 11 MB, more than is left.
+// 1024 x 512 map has around half its equator; a larger map shows its detail
+// once the view is zoomed in. Each 2048 x 1024 map in colour costs 11 MB:
+// the two bodies whose packages have maps that large keep them (Tellus and
+// Mars); no other body's source is larger than 1024 x 512. The Moon, of one
+// hue, keeps its source's 4096 x 2048 in a byte a pixel, 11 MB as well.
 // Both skies show as many stars: points of light cost next to nothing to
 // keep or to draw.
 inline constexpr int kStars = 7400;
 inline constexpr WorldForm kDetailedWorld{
-    "Heliovex.wld", "",  {1024, 512}, {2048, 1024}, {2048, 1024},
+    "Heliovex.wld", "",  {1024, 512}, {2048, 1024}, {4096, 2048},
     {1024, 512},    128, 448,         kStars};
 inline constexpr WorldForm kSmallWorld{
     "Heliovexsmall.wld", "-small", {512, 256}, {512, 256}, {512, 256},
     {512, 256},          32,       256,        kStars};
 
+// The bodies whose maps may be as large as WorldForm::largeMapLimit.
+inline constexpr std::array<std::string_view, 2> kLargeMapBodies{"tellus",
+                                                                 "mars"};
+
 // What the detailed world's maps may take in a software renderer, mipmaps
-// and all (42.7 MB now): with what the program takes besides (about 142 MB
+// and all (59.0 MB now): with what the program takes besides (about 138 MB
 // on llvmpipe), its resident memory stays under 200 MB.
-inline constexpr double kDetailedMapMegabytes = 56;
+inline constexpr double kDetailedMapMegabytes = 60;
 
 // How far the companions stand out from their planet.
 inline constexpr double kTellusCloudLift = 1.012;

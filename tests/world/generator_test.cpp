@@ -3,6 +3,7 @@
 // world without the map packages, and clear errors for a bad command line.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QImageReader>
 #include <fstream>
 
@@ -92,6 +93,83 @@ TEST(GeneratorTest, WithoutTheMapPackagesEveryMapIsDrawnInstead) {
   // depends on the folder where they would appear.
   EXPECT_NE(worldtest::readBytes(depfile).find(noPackages.path().string()),
             std::string::npos);
+}
+
+// A source map of `size`: of one hue (shades of grey) or of two colours,
+// with a fine pattern so that it stays what it is when scaled down.
+QImage sourceMap(QSize size, bool oneHue) {
+  QImage map(size, QImage::Format_RGB32);
+  for (int y = 0; y < size.height(); ++y) {
+    for (int x = 0; x < size.width(); ++x) {
+      const int shade = 100 + 60 * ((x / 8 + y / 8) % 2);
+      const bool west = x < size.width() / 2;
+      map.setPixel(x, y,
+                   oneHue ? qRgb(shade, shade, shade)
+                   : west ? qRgb(shade + 60, shade / 2, 40)
+                          : qRgb(40, shade / 2, shade + 60));
+    }
+  }
+  return map;
+}
+
+// Tellus and Mars, whose packages have the largest colour maps, keep them
+// up to 2048 x 1024 and the Moon its 4096 x 2048 of one hue; any other body
+// in colour, and every map of the small world, is scaled down.
+TEST(GeneratorTest, EachMapKeepsItsSourcesSizeWithinItsWorldsLimit) {
+  const TempFolder maps, out;
+  const struct {
+    const char* source;
+    QSize size;
+    bool oneHue;
+    const char* body;
+    QSize detailed, small;
+  } kCases[] = {
+      {"stellarium/textures/moon_4k.jpg",
+       {4096, 2048},
+       true,
+       "moon",
+       {4096, 2048},
+       {512, 256}},
+      {"openuniverse/textures/mars.jpg",
+       {2048, 1024},
+       false,
+       "mars",
+       {2048, 1024},
+       {512, 256}},
+      {"xplanet/images/earth.jpg",
+       {4096, 2048},
+       false,
+       "tellus",
+       {2048, 1024},
+       {512, 256}},
+      {"openuniverse/textures/jupiter.jpg",
+       {2048, 1024},
+       false,
+       "jupiter",
+       {1024, 512},
+       {512, 256}},
+  };
+  for (const auto& c : kCases) {
+    const worldtest::fs::path file = maps.path() / c.source;
+    worldtest::fs::create_directories(file.parent_path());
+    ASSERT_TRUE(sourceMap(c.size, c.oneHue)
+                    .save(QString::fromStdString(file.string()), nullptr, 95));
+  }
+  const auto run = runGenerator(
+      {"worlds", "--maps", maps.path().string(), "--out", out.path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  for (const auto& c : kCases) {
+    for (const char* name : worldtest::kWorlds) {
+      SCOPED_TRACE(std::string(c.body) + " in " + name);
+      const auto world = worldtest::readWorld(out.path() / name);
+      const std::string map =
+          worldtest::mapOf(world, *worldtest::nodeNamed(world, c.body));
+      const QImageReader reader(
+          QString::fromStdString((out.path() / "Bitmaps" / map).string()));
+      EXPECT_EQ(reader.size(),
+                name == worldtest::kWorlds[0] ? c.detailed : c.small);
+    }
+  }
 }
 
 TEST(GeneratorTest, ABadCommandLineFailsWithAMessageThatSaysWhy) {

@@ -163,8 +163,8 @@ TEST_P(WorldFileTest, EveryMapIsAFileOfTheBitmapFolderWithinTheWorldsSize) {
     ASSERT_FALSE(map.isNull());
     const int bytes = bytesPerPixel(map);
     // Greys and layers may be as large as the grey limit, colour as
-    // Tellus's.
-    const QSize limit = bytes == 1 ? form.greyLimit : form.tellusLimit;
+    // Tellus's and Mars's.
+    const QSize limit = bytes == 1 ? form.greyLimit : form.largeMapLimit;
     EXPECT_LE(map.width(), limit.width());
     EXPECT_LE(map.height(), limit.height());
     megabytes += chainBytes(map.size(), bytes) / (1 << 20);
