@@ -296,6 +296,18 @@ bool drawsDirectly(ViewContext& context) {
 
 }  // namespace
 
+// A context made and let go on this thread: the driver stays loaded and its
+// screen stays set up for every later context of the display.
+ViewDriverStart::ViewDriverStart()
+    : thread_([] {
+        QOpenGLContext context;
+        context.create();
+      }) {}
+
+void ViewDriverStart::wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
 QWidget* makeGlView(QWidget* parent, engine::WindowHandle window) {
   auto context = std::make_unique<ViewContext>();
   if (drawsDirectly(*context)) {

@@ -39,13 +39,16 @@ TForm1::TForm1(app::Services services)
   // Covers the screen also where no window manager maximises it.
   setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
 
+  // The panels are built first: the view's OpenGL driver may be starting
+  // meanwhile (see ViewDriverStart). The view lies beneath them.
+  buildLayout();
   if (services_.view) {
     View = services_.view(this, kViewWindow);
     View->setGeometry(rect());
     View->setCursor(Qt::CrossCursor);
     View->installEventFilter(this);
+    View->lower();
   }
-  buildLayout();
   buildDesktop();
   connect(
       qApp, &QGuiApplication::applicationStateChanged, this,
@@ -59,6 +62,14 @@ TForm1::~TForm1() {
   }
 }
 
+namespace {
+
+const char* worldFile(const ui::SettingsLines& settings) {
+  return detailedWorldChosen(settings) ? "Heliovex.wld" : "Heliovexsmall.wld";
+}
+
+}  // namespace
+
 void TForm1::FormCreate() {
   if (!random_) random_ = app::seededRandom(services_.clock());
   panels.Frozen = 0;
@@ -66,6 +77,11 @@ void TForm1::FormCreate() {
   panels.FactIndex = 0;
   panels.LightsOn = 0;
   LoadSettings();
+  // The world loads while the window is shown, the card is checked and its
+  // box is open.
+  if (services_.headStart.loadWorld) {
+    services_.headStart.loadWorld(worldFile(IniMemo), "Bitmaps");
+  }
   EngineReady = false;
   CameraName = "camera";
   FirstPaintPending = -1;
@@ -96,12 +112,7 @@ void TForm1::prepareFirstFrame() {
 
 // The engine start; false when it ended early at one of its failures.
 bool TForm1::startEngine() {
-  const char* world =
-      detailedWorldChosen(IniMemo) ? "Heliovex.wld" : "Heliovexsmall.wld";
-  // The world loads while the card is checked and its box is open.
-  if (services_.headStart.loadWorld) {
-    services_.headStart.loadWorld(world, "Bitmaps");
-  }
+  const char* world = worldFile(IniMemo);
   const bool cardPresent = STATE_3D_card_check_hardware_support() != 0;
   if (!cardPresent) showPlainBox("No 3D-card hardware found");
   FirstPaintPending = 0;

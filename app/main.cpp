@@ -52,7 +52,13 @@ int main(int argc, char** argv) {
                        {app::kWorldCameras.begin(), app::kWorldCameras.end()}});
   app::Services services;
   services.backend = &engine;
-  services.view = makeGlView;
+  // The view's driver starts while the panels are built; the view is made
+  // after them.
+  ViewDriverStart driverStart;
+  services.view = [&driverStart](QWidget* parent, engine::WindowHandle window) {
+    driverStart.wait();
+    return makeGlView(parent, window);
+  };
   services.pick = [&engine](int32_t camera, double x, double y) {
     return engine.objectAt(kViewWindow, camera, x, y);
   };

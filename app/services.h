@@ -48,7 +48,8 @@ class Launcher {
 };
 
 // Makes the window's 3D view, a child of `parent` registered with the
-// engine as the target of STATE_engine_render(window, ...).
+// engine as the target of STATE_engine_render(window, ...). The window
+// asks for it once its panels are built, and lays it beneath them.
 using ViewFactory =
     std::function<QWidget*(QWidget* parent, engine::WindowHandle window)>;
 

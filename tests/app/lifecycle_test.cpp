@@ -32,6 +32,28 @@ TEST_F(FormTest, CreatingTheWindowSetsTheStartState) {
   EXPECT_TRUE(engine.log().empty());
 }
 
+// The view's driver starts while the panels are built, so the view is made
+// after them; it must still lie beneath every one of them.
+TEST_F(FormTest, TheViewIsMadeAfterThePanelsAndLiesBeneathThem) {
+  app::Services services;
+  services.boxes = boxes;
+  QList<QWidget*> builtBefore;
+  services.view = [&builtBefore](QWidget* parent, engine::WindowHandle) {
+    builtBefore = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return new QWidget(parent);
+  };
+  TForm1 window(services);
+  ASSERT_NE(window.View, nullptr);
+  for (QWidget* panel : std::initializer_list<QWidget*>{
+           window.Panel2, window.Panel7, window.Panelmenu}) {
+    EXPECT_TRUE(builtBefore.contains(panel));
+  }
+  const auto stacked =
+      window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_FALSE(stacked.empty());
+  EXPECT_EQ(stacked.front(), window.View);  // the lowest
+  EXPECT_EQ(window.View->geometry(), window.rect());
+}
 TEST_F(FormTest, TheRandomSourceIsSeededFromTheClockUnlessGiven) {
   const auto draws = [](const RandomSource& random) {
     std::vector<int> values;
@@ -321,10 +343,11 @@ TEST_F(FormTest, TheEngineGetsAHeadStartOnTheWorldAndTheFirstFrame) {
         "0\r\n1\r\n0\r\n0\r\n1\r\n1\r\n0\r\n1000\r\n75\r\n90\r\n0\r\n"
         "20\r\n1\r\n");
     engine.clearLog();
-    TForm1& window = makeForm();
-    window.FormPaint();
+    TForm1& window = makeForm();  // asks for the world as it is created
     EXPECT_EQ(ahead, std::vector<std::string>{"Heliovex.wld Bitmaps"});
     EXPECT_EQ(callsBeforeLoad, 0u);
+    window.FormPaint();
+    EXPECT_EQ(ahead.size(), 1u);
     QCoreApplication::processEvents();
     window.FormPaint();
     QCoreApplication::processEvents();
