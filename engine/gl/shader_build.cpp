@@ -28,6 +28,11 @@ uint32_t link(uint32_t vertex, uint32_t fragment) {
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
   glLinkProgram(program);
+  // Attached, the shaders would live as long as the program, with what
+  // their compiling left (about half a megabyte a variant when they were
+  // compiled afresh); the linked program needs neither.
+  glDetachShader(program, vertex);
+  glDetachShader(program, fragment);
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
