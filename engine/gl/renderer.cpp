@@ -12,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
+#include "engine/gl/covered_box.h"
 #include "engine/gl/night_side.h"
 #include "engine/gl/shader_build.h"
 
@@ -867,16 +868,10 @@ void Renderer::shadeByNight(const SphereDraw& draw, uint32_t features) {
     shadeSphere(draw, day);
     return;
   }
-  const int width = frame_.width, height = frame_.height;
   glEnable(GL_SCISSOR_TEST);
   scissor(night);
   shadeSphere(draw, features);
-  // The rest of the frame: the rows below and above the box, and the
-  // columns on either side of it.
-  for (const PixelBox& part :
-       {PixelBox{0, 0, width, night.y0}, PixelBox{0, night.y1, width, height},
-        PixelBox{0, night.y0, night.x0, night.y1},
-        PixelBox{night.x1, night.y0, width, night.y1}}) {
+  for (const PixelBox& part : around(night, frame_.width, frame_.height)) {
     if (part.empty()) continue;
     scissor(part);
     shadeSphere(draw, day);
@@ -1168,10 +1163,13 @@ void Renderer::setSkyGlare(const Program& program, const Scene& scene) {
 // test, and the rest blends its edges over them. On a software rasteriser
 // they are much of a frame's cost: while the camera holds still they are
 // copied from a picture, made once the camera has stopped turning (by a
-// tenth of a pixel) and kept until it turns again or the stars change.
+// tenth of a pixel) and kept until it turns again or the stars change;
+// while it turns, the glow is left out where a body will hide it.
 void Renderer::drawSky(const Scene& scene, const Eye& eye) {
   glDisable(GL_DEPTH_TEST);
-  if (!copySkyPicture(scene, eye)) drawBackground(scene, eye);
+  if (!copySkyPicture(scene, eye)) {
+    drawBackground(scene, eye, hiddenSky(scene, eye));
+  }
   remember(lastSky_, scene, eye);
   glEnable(GL_DEPTH_TEST);
 }
@@ -1220,7 +1218,38 @@ glm::dmat4 Renderer::skyTurn(const Scene& scene, const DrawItem& item,
   return turn * around;
 }
 
-void Renderer::drawBackground(const Scene& scene, const Eye& eye) {
+// The widest box of the frame that an opaque sphere covers whole, where
+// it is worth drawing the glow in four parts around it; else empty. The
+// sphere's colour replaces what lies behind it there.
+PixelBox Renderer::hiddenSky(const Scene& scene, const Eye& eye) const {
+  constexpr double kWorthShare = 0.02;
+  // Beyond the pixels its edge blends (under one) and their rounding.
+  constexpr double kEdgePixels = 2;
+  const auto pixels = [](const PixelBox& box) {
+    return box.empty() ? 0.0 : double(box.x1 - box.x0) * (box.y1 - box.y0);
+  };
+  const World& world = *scene.world;
+  PixelBox widest;
+  for (const DrawItem& item : layered_) {
+    const std::optional<SphereShape>& sphere = spheres_[item.primitive];
+    if (!sphere ||
+        materialOf(world, world.primitives[item.primitive]).alphaMode !=
+            AlphaMode::kOpaque) {
+      continue;
+    }
+    const glm::dmat4 modelView = eye.view * scene.placements[item.object];
+    const PixelBox box = coveredBox(
+        glm::dvec3(modelView[3]), sphere->radius * scaleOf(modelView),
+        glm::dmat4(eye.projection), frame_.width, frame_.height, kEdgePixels);
+    if (pixels(box) > pixels(widest)) widest = box;
+  }
+  const double frame = double(frame_.width) * frame_.height;
+  return pixels(widest) >= kWorthShare * frame ? widest : PixelBox();
+}
+
+// The stars, their glow left out of `hidden`.
+void Renderer::drawBackground(const Scene& scene, const Eye& eye,
+                              const PixelBox& hidden) {
   const World& world = *scene.world;
   const auto drawPart = [&](const DrawItem& item) {
     const double radius = std::max(scene.worldRadius(item.object), 1e-3);
@@ -1231,12 +1260,25 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye) {
                                             radius * 10);
     drawMesh(scene, item, skyTurn(scene, item, eye.view), projection, eye);
   };
-  for (const DrawItem& item : backgrounds_) {
-    if (world.primitives[item.primitive].points) continue;
-    const uint32_t sampler = magnifiedSampler(world, item.primitive, eye);
-    if (sampler != 0) glBindSampler(kBaseUnit, sampler);
-    drawPart(item);
-    if (sampler != 0) glBindSampler(kBaseUnit, 0);
+  const auto drawGlow = [&] {
+    for (const DrawItem& item : backgrounds_) {
+      if (world.primitives[item.primitive].points) continue;
+      const uint32_t sampler = magnifiedSampler(world, item.primitive, eye);
+      if (sampler != 0) glBindSampler(kBaseUnit, sampler);
+      drawPart(item);
+      if (sampler != 0) glBindSampler(kBaseUnit, 0);
+    }
+  };
+  if (hidden.empty()) {
+    drawGlow();
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelBox& part : around(hidden, frame_.width, frame_.height)) {
+      if (part.empty()) continue;
+      scissor(part);
+      drawGlow();
+    }
+    glDisable(GL_SCISSOR_TEST);
   }
   // The stars' light is added to the glow behind them.
   glEnable(GL_BLEND);

@@ -12,6 +12,7 @@
 
 #include "engine/gl/frame_output.h"
 #include "engine/gl/gl_names.h"
+#include "engine/gl/night_side.h"
 #include "engine/gl/scene.h"
 #include "engine/gl/shaders.h"
 #include "engine/gl/shapes.h"
@@ -230,7 +231,9 @@ class Renderer {
   bool copySkyPicture(const Scene& scene, const Eye& eye);
   static glm::dmat4 skyTurn(const Scene& scene, const DrawItem& item,
                             const glm::dmat4& view);
-  void drawBackground(const Scene& scene, const Eye& eye);
+  void drawBackground(const Scene& scene, const Eye& eye,
+                      const PixelBox& hidden = PixelBox());
+  PixelBox hiddenSky(const Scene& scene, const Eye& eye) const;
   uint32_t magnifiedSampler(const World& world, uint32_t primitive,
                             const Eye& eye);
   void noteSkyTexels(const World& world, const ObjectNode& sky);

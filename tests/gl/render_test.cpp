@@ -396,8 +396,9 @@ TEST_F(RenderTest, AfterATurnTheStarsStandWhereAFirstFrameDrawsThem) {
   engine::gl::detach(kWindow + 1);
 }
 
-// While the camera turns the stars are drawn behind the bodies; once it
-// holds still they come from their picture: the frames look the same.
+// While the camera turns the stars are drawn afresh, their glow left out
+// where the ball hides it whole; once it holds still they come from their
+// picture: the frames look the same.
 TEST_F(RenderTest, StarsDrawnBehindTheBodiesMatchTheirPicture) {
   std::vector<uint8_t> stripes;
   for (int x = 0; x < 16; ++x) {
