@@ -43,16 +43,23 @@ QLabel* makeTextBox(QWidget* parent, const char* name, QRect place,
   return label;
 }
 
+// A label of the size for a picture, still without it.
+QLabel* makePictureFrame(QWidget* parent, const char* name, QRect place,
+                         bool stretched) {
+  auto* picture = new QLabel(parent);
+  picture->setObjectName(name);
+  picture->setGeometry(place);
+  picture->setScaledContents(stretched);
+  picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return picture;
+}
+
 // A picture from the program's resources; an empty label of the size while
 // the picture is missing.
 QLabel* makePicture(QWidget* parent, const char* name, QRect place,
                     const QString& file, bool stretched) {
-  auto* picture = new QLabel(parent);
-  picture->setObjectName(name);
-  picture->setGeometry(place);
+  QLabel* picture = makePictureFrame(parent, name, place, stretched);
   picture->setPixmap(QPixmap(":/pictures/" + file));
-  picture->setScaledContents(stretched);
-  picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return picture;
 }
 
@@ -196,10 +203,10 @@ void TForm1::buildInfoBox() {
   GBobj->setStyleSheet(ui::frameStyle(ui::RadioGroup::Frame::ThreeD));
   bigstars =
       makePicture(GBobj, "bigstars", {4, 15, 200, 170}, "bigstars.png", false);
+  // Each body's portrait is read when it shows (see PresentSelection).
   const auto picture = [this](int body, QRect place, bool stretched) {
-    const BodyPicture& entry = kBodyPictures[body];
     QLabel* label =
-        makePicture(GBobj, entry.control, place, entry.file, stretched);
+        makePictureFrame(GBobj, kBodyPictures[body].control, place, stretched);
     label->hide();
     return this->*kBodyPictureLabels[body] = label;
   };

@@ -2,8 +2,10 @@
 // The window's presentation of the selected body: the scene on the window's
 // display options, and the info box's name, picture and description.
 #include <QMovie>
+#include <QPixmap>
 
 #include "app/form.h"
+#include "model/catalogue.h"
 #include "ui/radio_group.h"
 #include "view/label_caption.h"
 #include "view/presentation.h"
@@ -14,9 +16,14 @@ class InfoBoxOfTheWindow : public view::InfoBox {
  public:
   explicit InfoBoxOfTheWindow(TForm1& form) : form_(form) {}
 
+  // One portrait shows at a time: each is read from the resources as it
+  // shows and let go once hidden, where all of them held 1.3 MB. The Sun's
+  // is a movie, and stays.
   void hidePicturesExcept(const view::BodyInfo& info) override {
     for (int32_t body = 0; body < kBodyCount; ++body) {
-      if (body != info.Body) pictureOf(body)->hide();
+      if (body == info.Body) continue;
+      pictureOf(body)->hide();
+      if (body != kSun) pictureOf(body)->clear();
     }
     // The Sun's picture is animated: it plays only while it can be seen.
     if (info.Body != kSun) pause(*form_.sunMovie);
@@ -24,7 +31,12 @@ class InfoBoxOfTheWindow : public view::InfoBox {
 
   void show(const view::BodyInfo& info) override {
     view::setAutoSizedCaption(form_.Name, info.Name);
-    pictureOf(info.Body)->show();
+    QLabel* picture = pictureOf(info.Body);
+    if (info.Body != kSun && picture->pixmap().isNull()) {
+      picture->setPixmap(QPixmap(QStringLiteral(":/pictures/") +
+                                 kBodyPictures[info.Body].file));
+    }
+    picture->show();
     if (info.Body == kSun) play(*form_.sunMovie);
     const QLatin1String description(info.Description.data(),
                                     qsizetype(info.Description.size()));

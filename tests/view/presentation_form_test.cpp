@@ -3,6 +3,7 @@
 // picture and description, and the display options it reads.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QMovie>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/catalogue.h"
 #include "tests/support/view_fixture.h"
 #include "ui/radio_group.h"
 #include "ui/track_bar.h"
@@ -40,6 +42,20 @@ TEST_F(ViewFormTest, InfoBoxShowsTheBodysNamePictureAndDescriptionOnly) {
     EXPECT_EQ(window().rolltext->text().toStdString(), info.Description);
     EXPECT_EQ(picturesShown(),
               std::vector<std::string>{std::string(info.Picture)});
+    // The portrait shown is its body's picture, and the only one held: the
+    // others are read again when they show.
+    for (int32_t other = kSun + 1; other < kBodyCount; ++other) {
+      const QLabel* picture = window().*kBodyPictureLabels[other];
+      if (other != body) {
+        EXPECT_TRUE(picture->pixmap().isNull()) << other;
+        continue;
+      }
+      const QImage expected(QStringLiteral(":/pictures/") +
+                            kBodyPictures[other].file);
+      ASSERT_FALSE(expected.isNull());
+      EXPECT_EQ(picture->pixmap().toImage().convertToFormat(expected.format()),
+                expected);
+    }
   }
 }
 
