@@ -12,7 +12,6 @@
 #include <QWindow>
 
 #include "app/form.h"
-#include "app/view_mouse.h"
 #include "ui/focus_mark.h"
 #include "ui/panel.h"
 #include "ui/radio_group.h"
@@ -113,7 +112,6 @@ void TForm1::buildDesktop() {
   key(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { Button1Click(); });
   key(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveViewPicture(); });
   key(Qt::Key_Print, [this] { saveViewPicture(); });
-  if (View) new app::ViewMouse(*this, View);
   new ui::FocusMark(this);
   buildTabOrder();
 }

@@ -156,7 +156,8 @@ class TForm1 : public QWidget {
   const RandomSource& random() const { return random_; }
 
   // --- controls, bottom of the stacking order first ---
-  QWidget* View = nullptr;  // the 3D view, beneath everything; may be absent
+  // The 3D view, beneath everything, made on the first paint; may be absent.
+  QWidget* View = nullptr;
 
   ui::Panel* Panel7 = nullptr;
   QLabel* Image6 = nullptr;
@@ -283,6 +284,7 @@ class TForm1 : public QWidget {
   bool startEngine();
   void prepareFirstFrame();
   void schedulePaintHandler();
+  void makeView();
   void onApplicationStateChanged(Qt::ApplicationState state);
 
   app::Services services_;

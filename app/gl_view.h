@@ -7,8 +7,8 @@
 #include "app/services.h"
 
 // Starts the OpenGL driver that the view's context will use, on a thread of
-// its own, while the rest of the window is built: the first context a
-// process makes loads the driver and, with a software rasteriser, its code
+// its own, while the window is built and shown: the first context a process
+// makes loads the driver and, with a software rasteriser, its code
 // generator, which takes longer than building the window. The view's own
 // context, made once wait() has returned, finds it started.
 class ViewDriverStart {

@@ -14,6 +14,7 @@
 
 #include "app/form.h"
 #include "app/load_report.h"
+#include "app/view_mouse.h"
 #include "engine/state3d.h"
 #include "panels/settings_file.h"
 #include "ui/radio_group.h"
@@ -39,16 +40,7 @@ TForm1::TForm1(app::Services services)
   // Covers the screen also where no window manager maximises it.
   setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
 
-  // The panels are built first: the view's OpenGL driver may be starting
-  // meanwhile (see ViewDriverStart). The view lies beneath them.
   buildLayout();
-  if (services_.view) {
-    View = services_.view(this, kViewWindow);
-    View->setGeometry(rect());
-    View->setCursor(Qt::CrossCursor);
-    View->installEventFilter(this);
-    View->lower();
-  }
   buildDesktop();
   connect(
       qApp, &QGuiApplication::applicationStateChanged, this,
@@ -206,8 +198,24 @@ void TForm1::schedulePaintHandler() {
   paintHandlerQueued_ = true;
   QTimer::singleShot(0, this, [this] {
     paintHandlerQueued_ = false;
-    runGuarded([this] { FormPaint(); });
+    runGuarded([this] {
+      if (View == nullptr && services_.view) makeView();
+      FormPaint();
+    });
   });
+}
+
+// The view is made once the window has been shown and painted, just before
+// the engine starts on it: its OpenGL driver may be starting meanwhile
+// (see ViewDriverStart). It lies beneath the panels.
+void TForm1::makeView() {
+  View = services_.view(this, kViewWindow);
+  View->setGeometry(rect());
+  View->setCursor(Qt::CrossCursor);
+  View->installEventFilter(this);
+  View->lower();
+  View->show();
+  new app::ViewMouse(*this, View);
 }
 
 void TForm1::resizeEvent(QResizeEvent*) {

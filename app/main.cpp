@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
                        {app::kWorldCameras.begin(), app::kWorldCameras.end()}});
   app::Services services;
   services.backend = &engine;
-  // The view's driver starts while the panels are built; the view is made
-  // after them.
+  // The view's driver starts while the window is built and shown; the view
+  // is made on the window's first paint.
   ViewDriverStart driverStart;
   services.view = [&driverStart](QWidget* parent, engine::WindowHandle window) {
     driverStart.wait();

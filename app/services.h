@@ -49,7 +49,8 @@ class Launcher {
 
 // Makes the window's 3D view, a child of `parent` registered with the
 // engine as the target of STATE_engine_render(window, ...). The window
-// asks for it once its panels are built, and lays it beneath them.
+// asks for it on its first paint, just before the engine starts, and lays
+// it beneath its panels.
 using ViewFactory =
     std::function<QWidget*(QWidget* parent, engine::WindowHandle window)>;
 

@@ -32,28 +32,41 @@ TEST_F(FormTest, CreatingTheWindowSetsTheStartState) {
   EXPECT_TRUE(engine.log().empty());
 }
 
-// The view's driver starts while the panels are built, so the view is made
-// after them; it must still lie beneath every one of them.
-TEST_F(FormTest, TheViewIsMadeAfterThePanelsAndLiesBeneathThem) {
-  app::Services services;
-  services.boxes = boxes;
-  QList<QWidget*> builtBefore;
-  services.view = [&builtBefore](QWidget* parent, engine::WindowHandle) {
-    builtBefore = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+// The view's driver starts while the window is built and shown, so the
+// view is made on the first paint, before the engine starts on it; it must
+// still lie beneath every panel.
+TEST_F(FormTest, TheViewIsMadeOnTheFirstPaintBeneathThePanels) {
+  bool windowShown = false;
+  size_t engineCallsBefore = 99;
+  view = [&](QWidget* parent, engine::WindowHandle) {
+    windowShown = parent->isVisible();
+    engineCallsBefore = engine.log().size();
     return new QWidget(parent);
   };
-  TForm1 window(services);
+  TForm1& window = makeForm();
+  EXPECT_EQ(window.View, nullptr);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
   ASSERT_NE(window.View, nullptr);
-  for (QWidget* panel : std::initializer_list<QWidget*>{
-           window.Panel2, window.Panel7, window.Panelmenu}) {
-    EXPECT_TRUE(builtBefore.contains(panel));
-  }
+  EXPECT_TRUE(windowShown);
+  EXPECT_EQ(engineCallsBefore, 0u);
+  EXPECT_EQ(engine.callsTo("STATE_3D_card_check_hardware_support").size(), 1u);
+  EXPECT_TRUE(window.View->isVisible());
+  EXPECT_EQ(window.View->geometry(), window.rect());
   const auto stacked =
       window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-  ASSERT_FALSE(stacked.empty());
   EXPECT_EQ(stacked.front(), window.View);  // the lowest
-  EXPECT_EQ(window.View->geometry(), window.rect());
+  for (QWidget* panel : std::initializer_list<QWidget*>{
+           window.Panel2, window.Panel7, window.Panelmenu}) {
+    EXPECT_TRUE(stacked.contains(panel));
+  }
+  window.repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(),
+            stacked.size());  // made once
 }
+
 TEST_F(FormTest, TheRandomSourceIsSeededFromTheClockUnlessGiven) {
   const auto draws = [](const RandomSource& random) {
     std::vector<int> values;

@@ -19,6 +19,7 @@ TForm1& FormTest::makeForm() {
   services.terminate = [this](int code) { exitCodes.push_back(code); };
   services.pick = pick;
   services.headStart = headStart;
+  services.view = view;
   form.reset();  // one window at a time, as in the program
   form = std::make_unique<TForm1>(std::move(services));
   return *form;

@@ -58,6 +58,7 @@ class FormTest : public ::testing::Test {
   std::vector<int> exitCodes;  // each request to end the program
   app::Picker pick;            // what a click on the view finds
   app::HeadStart headStart;    // the engine's work ahead, if a test sees it
+  app::ViewFactory view;       // the 3D view, if a test has one
   std::unique_ptr<TForm1> form;
 
  private:
