@@ -16,7 +16,9 @@
 // other, whatever the driver (read once, when the view is made).
 #include "app/gl_view.h"
 
+#include <QAccessible>
 #include <QImage>
+#include <QImageReader>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QPaintEngine>
@@ -296,13 +298,29 @@ bool drawsDirectly(ViewContext& context) {
 
 }  // namespace
 
-// A context made and let go on this thread: the driver stays loaded and its
-// screen stays set up for every later context of the display.
-ViewDriverStart::ViewDriverStart()
-    : thread_([] {
-        QOpenGLContext context;
-        context.create();
-      }) {}
+namespace {
+
+// Loading a library and starting a thread both wait for the dynamic loader,
+// which the driver's loading holds for some 30 ms. The window's first
+// pictures load Qt's picture format plugins, and its first text starts the
+// accessibility bridge, which starts a thread: done before the driver's
+// thread starts, they let the window be built meanwhile without waiting.
+void loadWhatTheWindowLoadsFirst() {
+  QImageReader::supportedImageFormats();
+  QAccessible::isActive();
+}
+
+}  // namespace
+
+// A context made and let go on a thread of its own: the driver stays loaded
+// and its screen stays set up for every later context of the display.
+ViewDriverStart::ViewDriverStart() {
+  loadWhatTheWindowLoadsFirst();
+  thread_ = std::thread([] {
+    QOpenGLContext context;
+    context.create();
+  });
+}
 
 void ViewDriverStart::wait() {
   if (thread_.joinable()) thread_.join();
