@@ -55,12 +55,12 @@ constexpr const char* kUniformNames[] = {
     "occluders",     "ringShadows", "ringCentre",      "ringNormal",
     "ringRadii",     "ringOpacity", "ringTexture",     "doubleSided",
     "alphaCutoff",   "ringShape",   "splitPlane",      "keepHalf",
-    "sphere",        "reach",       "pixelsPerTan",    "zeroToOneDepth",
-    "viewToSphere",  "mapNorth",    "mapZero",         "mapEast",
-    "mapStartU",     "lit",         "selfLit",         "opaque",
-    "atmosphere",    "haloHeight",  "glareCentre",     "glareScale",
-    "glareU",        "glareV",      "glareBounds",     "glareColor",
-    "glareTexture",  "umbraLight"};
+    "sphere",        "reach",       "pixelsPerTan",    "depthAlongZ",
+    "mapNorth",      "mapZero",     "mapEast",         "mapStartU",
+    "lit",           "selfLit",     "opaque",          "atmosphere",
+    "haloHeight",    "glareCentre", "glareScale",      "glareU",
+    "glareV",        "glareBounds", "glareColor",      "glareTexture",
+    "umbraLight"};
 
 // Texture units: the surface, its night lights, and the ring whose shadow
 // falls on it.
@@ -896,14 +896,21 @@ void Renderer::shadeSphere(const SphereDraw& draw, uint32_t features) {
               float(draw.shape.radius * scaleOf(modelView)));
   glUniform1f(at[kReach], draw.halo > 0 ? 1 + kAirHeight : 1.0f);
   glUniform1f(at[kPixelsPerTan], float(draw.eye.pixelsPerTan));
-  glUniform1i(at[kZeroToOneDepth], reversedDepth_);
-  const glm::mat3 viewToSphere(glm::transpose(ownFrame));
-  glUniformMatrix3fv(at[kViewToSphere], 1, GL_FALSE,
-                     glm::value_ptr(viewToSphere));
+  // The perspective's clip w is -z, so a point's depth is -P22 - P32 / z:
+  // in 0 to 1 with the reversed depth's clip control, else in -1 to 1 and
+  // halved into the window's range.
+  const glm::mat4& projection = draw.eye.projection;
+  const float scale = reversedDepth_ ? 1.0f : 0.5f;
+  glUniform2f(at[kDepthAlongZ], 1 - scale - scale * projection[2][2],
+              -scale * projection[3][2]);
+  // The map's axes, given in the sphere's own frame, turned into the view's.
   const SphereShape& shape = draw.shape;
-  glUniform3fv(at[kMapNorth], 1, glm::value_ptr(shape.north));
-  glUniform3fv(at[kMapZero], 1, glm::value_ptr(shape.zero));
-  glUniform3fv(at[kMapEast], 1, glm::value_ptr(shape.east));
+  for (const auto& [uniform, axis] :
+       {std::pair{kMapNorth, shape.north}, std::pair{kMapZero, shape.zero},
+        std::pair{kMapEast, shape.east}}) {
+    const glm::vec3 turned(ownFrame * glm::dvec3(axis));
+    glUniform3fv(at[uniform], 1, glm::value_ptr(turned));
+  }
   glUniform1f(at[kMapStartU], shape.startU);
   bindMaterial(*program, draw.material);
   glUniform1i(at[kLit], draw.lighting.lights > 0);

@@ -395,11 +395,11 @@ void main() {
 // shines, darker at its limb; AIR: a halo of air round it.
 constexpr const char* kSphereFragmentShader = R"(
 in vec3 rayEnd;
-uniform mat4 projection;
-uniform bool zeroToOneDepth;
+// A point's depth at view-space z for the view's perspective, x + y / z:
+// the projection's two numbers that depth needs, in the window's range.
+uniform vec2 depthAlongZ;
 uniform vec4 sphere;
-uniform mat3 viewToSphere;      // turns view directions into its own frame
-uniform vec3 mapNorth, mapZero, mapEast;  // its map's frame, own axes
+uniform vec3 mapNorth, mapZero, mapEast;  // its map's axes, in view space
 uniform float mapStartU;        // u at longitude 0
 uniform sampler2D baseTexture;
 uniform sampler2D emissiveTexture;
@@ -412,21 +412,44 @@ uniform vec4 atmosphere;        // halo colour, strength (0: none)
 uniform float haloHeight;       // in radii
 out vec4 fragColor;
 
-// Where a direction of the sphere's own frame lies on its map, and how far
-// that place moves from one pixel to the next (for the filter). At the
-// map's seam u jumps by one; with that whole turn taken out of its steps
-// the filter sees the map as unbroken there. (A rasteriser may take each
-// row's and column's own differences, so no choice made per pixel between
-// two readings of u can be trusted to agree across a block of pixels.)
+// The angle of (x, y) from the x axis, within 2e-6 of atan(y, x), a
+// thousandth of a texel of a 4096 texels' turn: a software rasteriser's
+// own lowering of atan and asin costs a globe a tenth of its pixel.
+float turnOf(float y, float x) {
+  vec2 size = abs(vec2(x, y));
+  float t = min(size.x, size.y) / max(max(size.x, size.y), 1e-30);
+  float s = t * t;
+  float angle = t * (0.99997726 + s * (-0.33262347 + s * (0.19354346 +
+                s * (-0.11643287 + s * (0.05265332 - s * 0.01172120)))));
+  angle = size.y > size.x ? 1.57079633 - angle : angle;
+  angle = x < 0.0 ? 3.14159265 - angle : angle;
+  return y < 0.0 ? -angle : angle;
+}
+
+// asin(x) to within 3e-8, near the poles as well.
+float arcSine(float x) {
+  float a = min(abs(x), 1.0);
+  float slope = 1.5707963050 + a * (-0.2145988016 + a * (0.0889789874 +
+                a * (-0.0501743046 + a * (0.0308918810 + a * (-0.0170881256 +
+                a * (0.0066700901 - a * 0.0012624911))))));
+  float angle = 1.57079633 - sqrt(1.0 - a) * slope;
+  return x < 0.0 ? -angle : angle;
+}
+
+// Where a direction (in view space) lies on the map, and how far that place
+// moves from one pixel to the next (for the filter). At the map's
+// seam u jumps by one; with that whole turn taken out of its steps the
+// filter sees the map as unbroken there. (A rasteriser may take each row's
+// and column's own differences, so no choice made per pixel between two
+// readings of u can be trusted to agree across a block of pixels.)
 struct MapPlace {
   vec2 uv;
   vec2 acrossX, acrossY;
 };
 
-MapPlace mapPlace(vec3 ownDirection) {
-  float longitude = atan(dot(ownDirection, mapEast),
-                         dot(ownDirection, mapZero));
-  float latitude = asin(clamp(dot(ownDirection, mapNorth), -1.0, 1.0));
+MapPlace mapPlace(vec3 direction) {
+  float longitude = turnOf(dot(direction, mapEast), dot(direction, mapZero));
+  float latitude = arcSine(dot(direction, mapNorth));
   MapPlace place;
   place.uv = vec2(fract(longitude / 6.28318531 + mapStartU),
                   0.5 - latitude / 3.14159265);
@@ -474,7 +497,7 @@ void main() {
   vec3 hit = ray * (along - inside);
   vec3 normal = (hit - centre) / radius;
 
-  MapPlace place = mapPlace(viewToSphere * normal);
+  MapPlace place = mapPlace(normal);
   vec4 base = baseColor * textureGrad(baseTexture, place.uv, place.acrossX,
                                       place.acrossY);
   if (opaque) base.a = 1.0;
@@ -531,9 +554,7 @@ void main() {
   if (alpha <= 0.0 && premultiplied == vec3(0.0)) discard;
   fragColor = vec4(premultiplied, alpha);
 
-  vec4 clip = projection * vec4(hit, 1.0);
-  float depth = clip.z / clip.w;
-  gl_FragDepth = zeroToOneDepth ? depth : depth * 0.5 + 0.5;
+  gl_FragDepth = depthAlongZ.x + depthAlongZ.y / hit.z;
 }
 )";
 

@@ -3,6 +3,7 @@
 // software rasteriser here) and the tests read the pixels back.
 #include <functional>
 #include <map>
+#include <numbers>
 
 #include "engine/gl/frame_scaler.h"
 #include "tests/gl/render_fixture.h"
@@ -221,6 +222,41 @@ TEST_F(RenderTest, TheMapsSeamIsFilteredAsFinelyAsTheRest) {
     }
     SCOPED_TRACE(step);
     EXPECT_EQ(mixedAll, 0);
+  }
+}
+
+// The place of the map a globe shows, wherever it is seen from: the point
+// facing the eye (the frame's centre) at each longitude and latitude,
+// near a pole as well.
+TEST_F(RenderTest, AGlobeShowsThePlaceOfItsMapThatFacesTheEye) {
+  // Red grows with u by one level a texel, green with v by two.
+  std::vector<uint8_t> ramps;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      ramps.insert(ramps.end(), {uint8_t(x), uint8_t(2 * y), 0, 255});
+    }
+  }
+  test::writePngPixels(folder.bitmaps() / "ramps.png", 256, 128, ramps);
+  TestWorld world;
+  world
+      .body(
+          {.name = "ball", .radius = 1, .unlit = true, .texture = "ramps.png"})
+      .camera("camera", {0, -3, 0});
+  const struct {
+    double longitude, latitude;  // degrees
+  } kFacings[] = {{40, 10}, {130, -35}, {175, 0}, {220, 60},
+                  {265, 3}, {310, -72}, {95, 78}, {340, -80}};
+  for (const auto& facing : kFacings) {
+    SCOPED_TRACE(facing.longitude);
+    const double along = facing.longitude * std::numbers::pi / 180;
+    const double up = facing.latitude * std::numbers::pi / 180;
+    show(world, {3 * std::cos(up) * std::cos(along),
+                 3 * std::cos(up) * std::sin(along), 3 * std::sin(up)});
+    const auto [r, g, b] = frame().at(kCentreX, kCentreY);
+    // The texel centres: red x at u = (x + 0.5) / 256, green 2y at
+    // v = (y + 0.5) / 128.
+    EXPECT_NEAR(r, 256 * facing.longitude / 360 - 0.5, 2.5);
+    EXPECT_NEAR(g, 256 * (0.5 - facing.latitude / 180) - 1, 2.5);
   }
 }
 
