@@ -57,10 +57,9 @@ constexpr const char* kUniformNames[] = {
     "alphaCutoff",   "ringShape",   "splitPlane",      "keepHalf",
     "sphere",        "reach",       "pixelsPerTan",    "depthAlongZ",
     "mapNorth",      "mapZero",     "mapEast",         "mapStartU",
-    "lit",           "selfLit",     "opaque",          "atmosphere",
-    "haloHeight",    "glareCentre", "glareScale",      "glareU",
-    "glareV",        "glareBounds", "glareColor",      "glareTexture",
-    "umbraLight"};
+    "selfLit",       "opaque",      "atmosphere",      "haloHeight",
+    "glareCentre",   "glareScale",  "glareU",          "glareV",
+    "glareBounds",   "glareColor",  "glareTexture",    "umbraLight"};
 
 // Texture units: the surface, its night lights, and the ring whose shadow
 // falls on it.
@@ -913,7 +912,6 @@ void Renderer::shadeSphere(const SphereDraw& draw, uint32_t features) {
   }
   glUniform1f(at[kMapStartU], shape.startU);
   bindMaterial(*program, draw.material);
-  glUniform1i(at[kLit], draw.lighting.lights > 0);
   setLighting(*program, draw.scene, draw.lighting, draw.eye);
   glUniform1i(at[kSelfLit], draw.star);
   glUniform1i(at[kOpaque], draw.material.alphaMode == AlphaMode::kOpaque);

@@ -108,7 +108,6 @@ class Renderer {
     kMapZero,
     kMapEast,
     kMapStartU,
-    kLit,
     kSelfLit,
     kOpaque,
     kAtmosphere,

@@ -405,7 +405,6 @@ uniform sampler2D baseTexture;
 uniform sampler2D emissiveTexture;
 uniform vec4 baseColor;
 uniform vec3 emissive;
-uniform bool lit;
 uniform bool selfLit;           // a star: darker at its limb
 uniform bool opaque;            // its map's alpha does not count
 uniform vec4 atmosphere;        // halo colour, strength (0: none)
@@ -503,7 +502,9 @@ void main() {
   if (opaque) base.a = 1.0;
   vec3 color = base.rgb;
 #ifdef LIT
-  if (lit) {
+  // A variant built for its lights knows there are some: a test of a
+  // uniform here would cost a software rasteriser's every pixel a mask.
+  if (LIGHT_COUNT > 0) {
     float day;
     color *= lightAt(hit, normal, false, day);
 #ifdef NIGHT_LIGHTS
