@@ -264,6 +264,8 @@ class TForm1 : public QWidget {
   void buildFactsBox();
   void buildTitleBar();
   void buildHelpPanel();
+  // Shows or hides the help panel; its pictures are held only while it shows.
+  void showHelpPanel(bool shown);
   void buildMenuArea();
   void buildMenu();
   void buildObjectSelector();

@@ -173,27 +173,44 @@ QLabel* addText(QWidget* panel, const char* name, QPoint at,
   return label;
 }
 
-// Fitted to `place`; an empty label of that size while the picture is
-// missing.
-QLabel* addPicture(QWidget* panel, const char* name, QRect place,
-                   const QString& file) {
+// The panel's background, beneath everything else on it.
+constexpr const char* kBackground = "Image4";
+constexpr const char* kBackgroundFile = "Image4.png";
+
+// Fitted to `place`; it gets its picture when the panel shows (see
+// holdPictures).
+QLabel* addPicture(QWidget* panel, const char* name, QRect place) {
   auto* picture = new QLabel(panel);
   picture->setObjectName(name);
   picture->setGeometry(place);
-  picture->setPixmap(QPixmap(":/pictures/" + file));
   picture->setScaledContents(true);
   return picture;
 }
 
+// The pictures are read as the panel shows and let go as it hides: hidden
+// from the start, it would hold about 1 MB for nothing. An empty label of
+// the picture's size while a picture is missing.
+void holdPictures(QWidget* panel, bool held) {
+  const auto hold = [&](const char* name, const char* file) {
+    auto* picture = panel->findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
+    if (!held) {
+      picture->clear();
+    } else if (picture->pixmap().isNull()) {
+      picture->setPixmap(QPixmap(QStringLiteral(":/pictures/") + file));
+    }
+  };
+  hold(kBackground, kBackgroundFile);
+  for (const Credit& credit : kCredits) hold(credit.picture, credit.file);
+}
+
 // Lays the contents on `panel`, beneath the separators made after them.
 void buildHelpContents(QWidget* panel) {
-  addPicture(panel, "Image4", panel->rect(), "Image4.png");
+  addPicture(panel, kBackground, panel->rect());
   for (const HelpText& text : kTexts) {
     addText(panel, text.name, text.at, text.text, text.look);
   }
   for (const Credit& credit : kCredits) {
-    addPicture(panel, credit.picture, credit.place, credit.file)
-        ->setToolTip(credit.source);
+    addPicture(panel, credit.picture, credit.place)->setToolTip(credit.source);
     addText(panel, credit.label, credit.labelAt, credit.address, credit.look)
         ->setToolTip(credit.source);
   }
@@ -211,4 +228,9 @@ void TForm1::buildHelpPanel() {
   Panel5 = makePanel(Panelhelp, "Panel5", {320, 85, 234, 1}, Frame::Flat);
   Panel6 = makePanel(Panelhelp, "Panel6", {528, 86, 1, 243}, Frame::Framed);
   Panelhelp->hide();
+}
+
+void TForm1::showHelpPanel(bool shown) {
+  holdPictures(Panelhelp, shown);
+  Panelhelp->setVisible(shown);
 }

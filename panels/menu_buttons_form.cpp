@@ -23,7 +23,7 @@ void TForm1::Button1Click() { close(); }
 // The help panel lies outside the menu area, so it goes too; Button2 keeps
 // its caption, and its next click finds the panel hidden and shows it.
 void TForm1::Button4Click() {
-  Panelhelp->hide();
+  showHelpPanel(false);
   Panelmenu->setVisible(Panelmenu->isHidden());
 }
 
@@ -47,5 +47,5 @@ void TForm1::Button5Click() {
 void TForm1::Button2Click() {
   const bool show = Panelhelp->isHidden();
   Button2->setText(toggleCaption("Help / Hint / Credits", show));
-  Panelhelp->setVisible(show);
+  showHelpPanel(show);
 }

@@ -49,6 +49,8 @@ TEST_F(HelpPanelTest, EveryTextStandsAtItsPlaceInWhiteOnTheBackground) {
   }
 }
 
+// Held while the panel shows: hidden from the start, and hidden again by
+// the menu's hiding or a second click, it holds none.
 TEST_F(HelpPanelTest, PicturesLieBeneathTheSeparatorsAtTheirSizes) {
   struct Picture {
     const char* name;
@@ -60,6 +62,13 @@ TEST_F(HelpPanelTest, PicturesLieBeneathTheSeparatorsAtTheirSizes) {
       {"Image2", {595, 145, 61, 53}},
       {"Image3", {584, 232, 78, 74}},
   };
+  const auto noneHeld = [&] {
+    for (const Picture& expected : pictures) {
+      EXPECT_TRUE(label(expected.name)->pixmap().isNull()) << expected.name;
+    }
+  };
+  noneHeld();
+  window.Button2Click();
   for (const Picture& expected : pictures) {
     SCOPED_TRACE(expected.name);
     QLabel* picture = label(expected.name);
@@ -70,6 +79,12 @@ TEST_F(HelpPanelTest, PicturesLieBeneathTheSeparatorsAtTheirSizes) {
     EXPECT_LT(stackIndex(picture), stackIndex(window.Panel3));
   }
   EXPECT_EQ(stackIndex(label("Image4")), 0);  // beneath every text too
+  window.Button2Click();                      // hidden by a second click
+  noneHeld();
+  window.Button2Click();
+  ASSERT_FALSE(label("Image4")->pixmap().isNull());
+  window.Button4Click();  // hidden with the menu
+  noneHeld();
 }
 
 // Each default the help names is what the slider's caption shows at its
