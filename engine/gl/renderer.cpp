@@ -394,7 +394,11 @@ void Renderer::findShapes(const World& world) {
   finestTexelAngles_.assign(world.primitives.size(), 0);
   for (size_t i = 0; i < world.objects.size(); ++i) {
     const ObjectNode& node = world.objects[i];
-    if (node.background) noteSkyTexels(world, node);
+    if (node.background) {
+      noteSkyTexels(world, node);
+      objectShapes_[i].closedSky =
+          node.mesh >= 0 && closesAround(world, world.meshes[node.mesh]);
+    }
     if (node.mesh < 0 || node.background || node.billboard) continue;
     const Mesh& mesh = world.meshes[node.mesh];
     for (uint32_t p = mesh.firstPrimitive;
@@ -961,8 +965,9 @@ bool Renderer::draw(const Scene& scene, int camera,
   }
   const Eye eye = look(scene, scene.cameras[camera], settings);
   foldedGlare_ = foldableGlare(scene, eye);
-  // A copy of the stars' picture will cover every pixel.
-  beginFrame(!skyPictureServes(scene, eye));
+  // A copy of the stars' picture, or a sky closed around the eye, will
+  // cover every pixel (but those a sphere covers whole: see hiddenSky).
+  beginFrame(!skyPictureServes(scene, eye) && !skyCoversFrame());
   drawLayers(scene, eye);
   present(surface);
   restoreState(surface);
@@ -1252,6 +1257,13 @@ PixelBox Renderer::hiddenSky(const Scene& scene, const Eye& eye) const {
   return pixels(widest) >= kWorthShare * frame ? widest : PixelBox();
 }
 
+bool Renderer::skyCoversFrame() const {
+  return std::any_of(backgrounds_.begin(), backgrounds_.end(),
+                     [&](const DrawItem& item) {
+                       return objectShapes_[item.object].closedSky;
+                     });
+}
+
 // The stars, their glow left out of `hidden`.
 void Renderer::drawBackground(const Scene& scene, const Eye& eye,
                               const PixelBox& hidden) {
@@ -1278,6 +1290,9 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye,
     drawGlow();
   } else {
     glEnable(GL_SCISSOR_TEST);
+    // The sphere's colour will replace what lies there, not its alpha.
+    scissor(hidden);
+    glClear(GL_COLOR_BUFFER_BIT);
     for (const PixelBox& part : around(hidden, frame_.width, frame_.height)) {
       if (part.empty()) continue;
       scissor(part);

@@ -232,6 +232,7 @@ class Renderer {
   void drawBackground(const Scene& scene, const Eye& eye,
                       const PixelBox& hidden = PixelBox());
   PixelBox hiddenSky(const Scene& scene, const Eye& eye) const;
+  bool skyCoversFrame() const;
   uint32_t magnifiedSampler(const World& world, uint32_t primitive,
                             const Eye& eye);
   void noteSkyTexels(const World& world, const ObjectNode& sky);
@@ -281,6 +282,7 @@ class Renderer {
     bool solidSphere = false;  // casts shadows
     bool shellSphere = false;  // see-through: a cloud shell
     int ring = -1;             // its ring primitive
+    bool closedSky = false;    // a sky that covers every pixel
   };
   std::vector<ObjectShape> objectShapes_;
   // This frame, by object: an unlit sphere round a light, a star.

@@ -2,9 +2,12 @@
 #include "engine/gl/shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numbers>
+#include <utility>
 
 namespace engine::gl {
 namespace {
@@ -207,6 +210,62 @@ float finestTexelAngle(const World& world, const Primitive& primitive,
                                        glm::vec2(width, height)));
   }
   return finest;
+}
+
+namespace {
+
+// The solid angle a triangle spans seen from the origin, negative when its
+// corners turn clockwise round it.
+double solidAngle(const glm::dvec3& a, const glm::dvec3& b,
+                  const glm::dvec3& c) {
+  const double la = glm::length(a), lb = glm::length(b), lc = glm::length(c);
+  return 2 * std::atan2(glm::dot(a, glm::cross(b, c)),
+                        la * lb * lc + glm::dot(a, b) * lc +
+                            glm::dot(a, c) * lb + glm::dot(b, c) * la);
+}
+
+}  // namespace
+
+bool closesAround(const World& world, const Mesh& mesh) {
+  using Corner = std::array<float, 3>;
+  std::map<std::pair<Corner, Corner>, int> edges;
+  double turns = 0;
+  bool triangles = false;
+  for (uint32_t p = mesh.firstPrimitive;
+       p < mesh.firstPrimitive + mesh.primitiveCount; ++p) {
+    const Primitive& primitive = world.primitives[p];
+    const IndexRange& range = primitive.levels[0];
+    if (primitive.points) continue;
+    if (range.count % 3 != 0) return false;
+    const auto corner = [&](uint32_t i) {
+      return world.vertices[size_t(primitive.baseVertex) + world.indices[i]]
+          .position;
+    };
+    for (uint32_t i = range.first; i < range.first + range.count; i += 3) {
+      const glm::vec3 at[3] = {corner(i), corner(i + 1), corner(i + 2)};
+      const glm::dvec3 normal =
+          glm::cross(glm::dvec3(at[1] - at[0]), glm::dvec3(at[2] - at[0]));
+      // A triangle of no area (at a pole of a sphere) covers no pixel.
+      if (glm::length(normal) == 0) continue;
+      if (std::abs(glm::dot(glm::normalize(normal), glm::dvec3(at[0]))) <
+          0.01 * mesh.radius) {
+        return false;
+      }
+      for (int k = 0; k < 3; ++k) {
+        const Corner from{at[k].x, at[k].y, at[k].z};
+        const glm::vec3& next = at[(k + 1) % 3];
+        const Corner to{next.x, next.y, next.z};
+        ++edges[std::minmax(from, to)];
+      }
+      turns += solidAngle(at[0], at[1], at[2]);
+      triangles = true;
+    }
+  }
+  constexpr double kWholeSphere = 4 * std::numbers::pi;
+  return triangles &&
+         std::all_of(edges.begin(), edges.end(),
+                     [](const auto& edge) { return edge.second == 2; }) &&
+         std::abs(std::abs(turns) - kWholeSphere) < 1e-6 * kWholeSphere;
 }
 
 }  // namespace engine::gl

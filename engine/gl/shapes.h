@@ -49,4 +49,13 @@ std::optional<FlatShape> flatShapeOf(const World& world,
 float finestTexelAngle(const World& world, const Primitive& primitive,
                        int width, int height);
 
+// Whether a mesh's triangles close around its origin, so that drawn around
+// an eye there they cover every pixel of any view: each edge is shared by
+// two triangles (by the positions of its ends, so the rasteriser leaves no
+// crack between them), together they turn once around the origin (their
+// solid angles add up to the whole sphere), and none passes within a
+// hundredth of the mesh's radius of it. Point lists and triangles of no
+// area do not count.
+bool closesAround(const World& world, const Mesh& mesh);
+
 }  // namespace engine::gl

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the renderer reads off a world's meshes: here, how small a sky's
-// texels look from its centre.
+// texels look from its centre, and whether a sky closes around it.
 #include "engine/gl/shapes.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 namespace {
 
+using engine::gl::Mesh;
 using engine::gl::Primitive;
 using engine::gl::Vertex;
 using engine::gl::World;
@@ -50,6 +51,69 @@ TEST(ShapesTest, ASkysFinestTexelIsTheOneAtAFacesCorner) {
   Primitive points = world.primitives[0];
   points.points = true;
   EXPECT_EQ(engine::gl::finestTexelAngle(world, points, 448, 448), 0);
+}
+
+// A cube of half-side 1 about `centre`, a primitive a face as a sky has
+// them, its faces' corners shared by position only; `faces` of its six.
+World cube(glm::vec3 centre, int faces) {
+  World world;
+  const glm::vec3 axes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int f = 0; f < faces; ++f) {
+    const glm::vec3 out = axes[f / 2] * (f % 2 ? -1.0f : 1.0f);
+    const glm::vec3 u = axes[(f / 2 + 1) % 3], v = glm::cross(out, u);
+    Primitive face;
+    face.baseVertex = int32_t(world.vertices.size());
+    face.levels[0] = {uint32_t(world.indices.size()), 6};
+    for (const float b : {-1.0f, 1.0f}) {
+      for (const float a : {-1.0f, 1.0f}) {
+        world.vertices.push_back({centre + out + a * u + b * v, -out, {}});
+      }
+    }
+    world.indices.insert(world.indices.end(), {0, 1, 3, 0, 3, 2});
+    world.primitives.push_back(face);
+  }
+  return world;
+}
+
+Mesh wholeOf(const World& world) {
+  return {0, uint32_t(world.primitives.size()), std::sqrt(3.0f)};
+}
+
+TEST(ShapesTest, ASkyClosesAroundItsCentreOnlyWhenItLeavesNoGap) {
+  EXPECT_TRUE(engine::gl::closesAround(cube({0, 0, 0}, 6),
+                                       wholeOf(cube({0, 0, 0}, 6))));
+  const struct {
+    const char* title;
+    World world;
+  } kOpen[] = {
+      {"a face missing", cube({0, 0, 0}, 5)},
+      {"the centre outside it", cube({3, 0, 0}, 6)},
+      {"the centre on a face", cube({0, 0, 1}, 6)},
+  };
+  for (const auto& c : kOpen) {
+    SCOPED_TRACE(c.title);
+    EXPECT_FALSE(engine::gl::closesAround(c.world, wholeOf(c.world)));
+  }
+  // A face split in two along its middle meets its neighbours' edges in
+  // the middle: a rasteriser may leave a crack there.
+  World split = cube({0, 0, 0}, 6);
+  Primitive& face = split.primitives[0];
+  const glm::vec3 a = split.vertices[size_t(face.baseVertex)].position;
+  const glm::vec3 b = split.vertices[size_t(face.baseVertex) + 1].position;
+  const glm::vec3 c = split.vertices[size_t(face.baseVertex) + 2].position;
+  const glm::vec3 d = split.vertices[size_t(face.baseVertex) + 3].position;
+  face.baseVertex = int32_t(split.vertices.size());
+  face.levels[0] = {uint32_t(split.indices.size()), 12};
+  for (const glm::vec3& at : {a, (a + b) / 2.0f, b, c, (c + d) / 2.0f, d}) {
+    split.vertices.push_back({at, {}, {}});
+  }
+  split.indices.insert(split.indices.end(),
+                       {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4});
+  EXPECT_FALSE(engine::gl::closesAround(split, wholeOf(split)));
+  // Points have no surface.
+  World points = cube({0, 0, 0}, 6);
+  for (Primitive& p : points.primitives) p.points = true;
+  EXPECT_FALSE(engine::gl::closesAround(points, wholeOf(points)));
 }
 
 }  // namespace

@@ -29,10 +29,13 @@ Geometry unitSphere() {
   Geometry sphere;
   for (int i = 0; i <= kStacks; ++i) {
     const double phi = kPi * i / kStacks;
+    // The seam's and the poles' corners lie exactly where their neighbours'
+    // do, so the sphere closes without a crack.
+    const double around = i == 0 || i == kStacks ? 0 : std::sin(phi);
     for (int j = 0; j <= kSlices; ++j) {
-      const double theta = 2 * kPi * j / kSlices;
-      const float x = float(std::sin(phi) * std::cos(theta));
-      const float y = float(std::sin(phi) * std::sin(theta));
+      const double theta = j == kSlices ? 0 : 2 * kPi * j / kSlices;
+      const float x = float(around * std::cos(theta));
+      const float y = float(around * std::sin(theta));
       const float z = float(std::cos(phi));
       sphere.vertices.insert(
           sphere.vertices.end(),
