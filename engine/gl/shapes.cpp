@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace engine::gl {
 namespace {
@@ -25,6 +26,23 @@ void forEachVertex(const World& world, const Primitive& primitive,
   }
 }
 
+// Each vertex that the finest level's indices name, once, in the order they
+// first name it: a sphere's vertex is shared by up to six triangles, and
+// its tests, a few arc functions a vertex, ask the same of each visit.
+template <typename Visit>
+void forEachDistinctVertex(const World& world, const Primitive& primitive,
+                           Visit visit) {
+  const IndexRange& range = primitive.levels[0];
+  const auto first = world.indices.begin() + range.first;
+  const auto last = first + range.count;
+  std::vector<bool> seen(size_t(*std::max_element(first, last)) + 1);
+  for (auto i = first; i != last; ++i) {
+    if (seen[*i]) continue;
+    seen[*i] = true;
+    visit(world.vertices[size_t(primitive.baseVertex) + *i]);
+  }
+}
+
 // The difference of two values of u, as the shortest way round.
 float aroundDifference(float a, float b) {
   const float d = a - b;
@@ -34,7 +52,8 @@ float aroundDifference(float a, float b) {
 bool mapFits(const World& world, const Primitive& primitive,
              const SphereShape& shape) {
   bool fits = true;
-  forEachVertex(world, primitive, [&](const Vertex& vertex) {
+  forEachDistinctVertex(world, primitive, [&](const Vertex& vertex) {
+    if (!fits) return;
     const glm::vec3 d = glm::normalize(vertex.position);
     const float up = glm::dot(d, shape.north);
     const float v =
@@ -58,7 +77,7 @@ std::optional<SphereShape> sphereShapeOf(const World& world,
   SphereShape shape;
   const Vertex* northmost = nullptr;
   const Vertex* middle = nullptr;
-  forEachVertex(world, primitive, [&](const Vertex& vertex) {
+  forEachDistinctVertex(world, primitive, [&](const Vertex& vertex) {
     shape.radius = std::max(shape.radius, glm::length(vertex.position));
     if (!northmost || vertex.uv.y < northmost->uv.y) northmost = &vertex;
     if (!middle ||
@@ -68,7 +87,7 @@ std::optional<SphereShape> sphereShapeOf(const World& world,
   });
   if (shape.radius <= 0) return std::nullopt;
   bool round = true;
-  forEachVertex(world, primitive, [&](const Vertex& vertex) {
+  forEachDistinctVertex(world, primitive, [&](const Vertex& vertex) {
     const glm::vec3 outwards = vertex.position / shape.radius;
     round = round && std::abs(glm::length(outwards) - 1) < kTolerance &&
             glm::dot(glm::normalize(vertex.normal), outwards) > 1 - kTolerance;

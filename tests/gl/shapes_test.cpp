@@ -117,3 +117,69 @@ TEST(ShapesTest, ASkyClosesAroundItsCentreOnlyWhenItLeavesNoGap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A latitude-longitude sphere of radius 2 about z, v = 0 at its north pole,
+// its vertices shared by the triangles around them as exported meshes
+// share them; `east` is the way u grows.
+World indexedSphere(float east) {
+  constexpr int kRows = 12, kColumns = 16;
+  constexpr float kPi = 3.14159265f;
+  World world;
+  for (int row = 0; row <= kRows; ++row) {
+    for (int column = 0; column <= kColumns; ++column) {
+      const glm::vec2 uv(float(column) / kColumns, float(row) / kRows);
+      const float polar = kPi * uv.y, around = east * 2 * kPi * uv.x;
+      const glm::vec3 out(std::sin(polar) * std::cos(around),
+                          std::sin(polar) * std::sin(around), std::cos(polar));
+      world.vertices.push_back({2.0f * out, out, uv});
+    }
+  }
+  for (uint32_t row = 0; row < kRows; ++row) {
+    for (uint32_t column = 0; column < kColumns; ++column) {
+      const uint32_t corner = row * (kColumns + 1) + column;
+      const uint32_t below = corner + kColumns + 1;
+      world.indices.insert(world.indices.end(), {corner, below, corner + 1,
+                                                 corner + 1, below, below + 1});
+    }
+  }
+  Primitive sphere;
+  sphere.levels[0] = {0, uint32_t(world.indices.size())};
+  world.primitives.push_back(sphere);
+  return world;
+}
+
+}  // namespace
+
+// Every vertex counts, however many triangles share it: one vertex off the
+// sphere or off its map, wherever it lies, and the mesh is not a sphere.
+TEST(ShapesTest, ASphereIsRecognisedOnlyWhenEveryVertexLiesOnItAndItsMap) {
+  for (const float east : {1.0f, -1.0f}) {
+    const World world = indexedSphere(east);
+    const auto shape = engine::gl::sphereShapeOf(world, world.primitives[0]);
+    ASSERT_TRUE(shape.has_value()) << east;
+    EXPECT_NEAR(shape->radius, 2.0f, 1e-5f);
+    EXPECT_NEAR(shape->north.z, 1.0f, 1e-5f);
+  }
+  struct Fault {
+    const char* what;
+    size_t vertex;  // near the north, on the equator, at the seam
+    void (*apply)(Vertex&);
+  };
+  const Fault faults[] = {
+      {"off the sphere", 20, [](Vertex& v) { v.position *= 0.98f; }},
+      {"off the sphere", 110, [](Vertex& v) { v.position *= 0.98f; }},
+      {"v off the map", 110, [](Vertex& v) { v.uv.y += 0.02f; }},
+      {"u off the map", 110, [](Vertex& v) { v.uv.x += 0.02f; }},
+      {"u off the map", 203, [](Vertex& v) { v.uv.x += 0.02f; }},
+      {"v off the map", 203, [](Vertex& v) { v.uv.y -= 0.02f; }},
+  };
+  for (const Fault& fault : faults) {
+    World world = indexedSphere(1.0f);
+    ASSERT_LT(fault.vertex, world.vertices.size());
+    fault.apply(world.vertices[fault.vertex]);
+    EXPECT_FALSE(engine::gl::sphereShapeOf(world, world.primitives[0]))
+        << fault.what << " at " << fault.vertex;
+  }
+}
