@@ -19,8 +19,8 @@ struct WorldForm {
   QSize mapLimit;            // no map in colour is larger, but these:
   QSize largeMapLimit;       // Tellus's and Mars's (see kLargeMapBodies)
   // A map of one hue (see map_storage.h) is kept in a byte a pixel where
-  // colour takes four: it may be as large as a large map in colour, in a
-  // quarter of the bytes.
+  // colour takes four: it may be twice the side of a large map in colour,
+  // in as many bytes.
   QSize greyLimit;
   // The city lights glow faintly on the night side; half the size of the
   // day map shows them as well.
@@ -42,14 +42,12 @@ struct WorldForm {
 // once the view is zoomed in. Each 2048 x 1024 map in colour costs 11 MB:
 // the two bodies whose packages have maps that large keep them (Tellus and
 // Mars); no other body's source is larger than 1024 x 512. The Moon, of one
-// hue, keeps 2048 x 1024 of its source's 4096 x 2048 in a byte a pixel, 2.7
-// MB: framed, it shows no more than that, and the whole source would take
-// 11 MB, which the program's memory has no room for beside Mars's map.
+// hue, keeps its source's 4096 x 2048 in a byte a pixel, 11 MB as well.
 // Both skies show as many stars: points of light cost next to nothing to
 // keep or to draw.
 inline constexpr int kStars = 7400;
 inline constexpr WorldForm kDetailedWorld{
-    "Heliovex.wld", "",  {1024, 512}, {2048, 1024}, {2048, 1024},
+    "Heliovex.wld", "",  {1024, 512}, {2048, 1024}, {4096, 2048},
     {1024, 512},    128, 448,         kStars};
 inline constexpr WorldForm kSmallWorld{
     "Heliovexsmall.wld", "-small", {512, 256}, {512, 256}, {512, 256},
@@ -60,10 +58,9 @@ inline constexpr std::array<std::string_view, 2> kLargeMapBodies{"tellus",
                                                                  "mars"};
 
 // What the detailed world's maps may take in a software renderer, mipmaps
-// and all (51.0 MB now): with what the program takes besides (about 138 MB
-// on llvmpipe, more as it builds the programs a tour needs), its resident
-// memory stays under 200 MB.
-inline constexpr double kDetailedMapMegabytes = 52;
+// and all (59.0 MB now): with what the program takes besides (about 138 MB
+// on llvmpipe), its resident memory stays under 200 MB.
+inline constexpr double kDetailedMapMegabytes = 60;
 
 // How far the companions stand out from their planet.
 inline constexpr double kTellusCloudLift = 1.012;

@@ -113,8 +113,8 @@ QImage sourceMap(QSize size, bool oneHue) {
 }
 
 // Tellus and Mars, whose packages have the largest colour maps, keep them
-// up to 2048 x 1024, and the Moon, of one hue, as much; any other body in
-// colour, and every map of the small world, is scaled down.
+// up to 2048 x 1024 and the Moon its 4096 x 2048 of one hue; any other body
+// in colour, and every map of the small world, is scaled down.
 TEST(GeneratorTest, EachMapKeepsItsSourcesSizeWithinItsWorldsLimit) {
   const TempFolder maps, out;
   const struct {
@@ -128,7 +128,7 @@ TEST(GeneratorTest, EachMapKeepsItsSourcesSizeWithinItsWorldsLimit) {
        {4096, 2048},
        true,
        "moon",
-       {2048, 1024},
+       {4096, 2048},
        {512, 256}},
       {"openuniverse/textures/mars.jpg",
        {2048, 1024},
