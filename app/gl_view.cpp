@@ -296,10 +296,6 @@ bool drawsDirectly(ViewContext& context) {
          engine::gl::currentContextIsHardware();
 }
 
-}  // namespace
-
-namespace {
-
 // Loading a library and starting a thread both wait for the dynamic loader,
 // which the driver's loading holds for some 30 ms. The window's first
 // pictures load Qt's picture format plugins, and its first text starts the

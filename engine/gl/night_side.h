@@ -13,6 +13,7 @@ namespace engine::gl {
 struct PixelBox {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   bool empty() const { return x1 <= x0 || y1 <= y0; }
+  int pixels() const { return empty() ? 0 : (x1 - x0) * (y1 - y0); }
 };
 
 // The pixels of a frame of `width` x `height` seen through `projection`

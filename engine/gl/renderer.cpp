@@ -1235,9 +1235,6 @@ PixelBox Renderer::hiddenSky(const Scene& scene, const Eye& eye) const {
   constexpr double kWorthShare = 0.02;
   // Beyond the pixels its edge blends (under one) and their rounding.
   constexpr double kEdgePixels = 2;
-  const auto pixels = [](const PixelBox& box) {
-    return box.empty() ? 0.0 : double(box.x1 - box.x0) * (box.y1 - box.y0);
-  };
   const World& world = *scene.world;
   PixelBox widest;
   for (const DrawItem& item : layered_) {
@@ -1251,10 +1248,10 @@ PixelBox Renderer::hiddenSky(const Scene& scene, const Eye& eye) const {
     const PixelBox box = coveredBox(
         glm::dvec3(modelView[3]), sphere->radius * scaleOf(modelView),
         glm::dmat4(eye.projection), frame_.width, frame_.height, kEdgePixels);
-    if (pixels(box) > pixels(widest)) widest = box;
+    if (box.pixels() > widest.pixels()) widest = box;
   }
   const double frame = double(frame_.width) * frame_.height;
-  return pixels(widest) >= kWorthShare * frame ? widest : PixelBox();
+  return widest.pixels() >= kWorthShare * frame ? widest : PixelBox();
 }
 
 bool Renderer::skyCoversFrame() const {

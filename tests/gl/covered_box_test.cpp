@@ -36,10 +36,6 @@ double pixelsInside(const glm::dvec3& centre, double radius, int x, int y) {
   return (radius - miss) / (pixel * along);
 }
 
-int area(const PixelBox& box) {
-  return box.empty() ? 0 : (box.x1 - box.x0) * (box.y1 - box.y0);
-}
-
 TEST(CoveredBoxTest, EveryPixelOfTheBoxIsCoveredWholeAndTheBoxFillsTheDisc) {
   const struct {
     const char* title;
@@ -76,7 +72,7 @@ TEST(CoveredBoxTest, EveryPixelOfTheBoxIsCoveredWholeAndTheBoxFillsTheDisc) {
         }
       }
     }
-    EXPECT_GT(area(box), c.fills * whole);
+    EXPECT_GT(box.pixels(), c.fills * whole);
   }
 }
 
