@@ -58,4 +58,19 @@ std::array<PixelBox, 4> around(const PixelBox& box, int width, int height) {
           PixelBox{box.x1, box.y0, width, box.y1}};
 }
 
+bool mayShowIn(std::span<const glm::dvec4> clip, const PixelBox& part,
+               int width, int height) {
+  const glm::dvec2 low(2.0 * part.x0 / width - 1, 2.0 * part.y0 / height - 1);
+  const glm::dvec2 high(2.0 * part.x1 / width - 1, 2.0 * part.y1 / height - 1);
+  bool left = true, right = true, below = true, above = true, behind = true;
+  for (const glm::dvec4& at : clip) {
+    left = left && at.x < low.x * at.w;
+    right = right && at.x > high.x * at.w;
+    below = below && at.y < low.y * at.w;
+    above = above && at.y > high.y * at.w;
+    behind = behind && at.w <= 0;
+  }
+  return !(left || right || below || above || behind);
+}
+
 }  // namespace engine::gl

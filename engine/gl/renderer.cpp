@@ -1265,18 +1265,25 @@ bool Renderer::skyCoversFrame() const {
 void Renderer::drawBackground(const Scene& scene, const Eye& eye,
                               const PixelBox& hidden) {
   const World& world = *scene.world;
-  const auto drawPart = [&](const DrawItem& item) {
+  const auto projectionOf = [&](const DrawItem& item) {
     const double radius = std::max(scene.worldRadius(item.object), 1e-3);
-    const glm::mat4 projection =
-        reversedDepth_ ? glm::perspectiveZO(eye.fovY, eye.aspect, radius * 1e-3,
-                                            radius * 10)
-                       : glm::perspectiveNO(eye.fovY, eye.aspect, radius * 1e-3,
-                                            radius * 10);
-    drawMesh(scene, item, skyTurn(scene, item, eye.view), projection, eye);
+    return reversedDepth_ ? glm::perspectiveZO(eye.fovY, eye.aspect,
+                                               radius * 1e-3, radius * 10)
+                          : glm::perspectiveNO(eye.fovY, eye.aspect,
+                                               radius * 1e-3, radius * 10);
   };
-  const auto drawGlow = [&] {
+  const auto drawPart = [&](const DrawItem& item) {
+    drawMesh(scene, item, skyTurn(scene, item, eye.view), projectionOf(item),
+             eye);
+  };
+  const auto drawGlow = [&](const PixelBox& part) {
     for (const DrawItem& item : backgrounds_) {
-      if (world.primitives[item.primitive].points) continue;
+      if (world.primitives[item.primitive].points ||
+          !mayShowIn(world, item.primitive,
+                     projectionOf(item) * skyTurn(scene, item, eye.view),
+                     part)) {
+        continue;
+      }
       const uint32_t sampler = magnifiedSampler(world, item.primitive, eye);
       if (sampler != 0) glBindSampler(kBaseUnit, sampler);
       drawPart(item);
@@ -1284,7 +1291,7 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye,
     }
   };
   if (hidden.empty()) {
-    drawGlow();
+    drawGlow(PixelBox{0, 0, frame_.width, frame_.height});
   } else {
     glEnable(GL_SCISSOR_TEST);
     // The sphere's colour will replace what lies there, not its alpha.
@@ -1293,7 +1300,7 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye,
     for (const PixelBox& part : around(hidden, frame_.width, frame_.height)) {
       if (part.empty()) continue;
       scissor(part);
-      drawGlow();
+      drawGlow(part);
     }
     glDisable(GL_SCISSOR_TEST);
   }
@@ -1305,6 +1312,30 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye,
     if (world.primitives[item.primitive].points) drawPart(item);
   }
   glDisable(GL_BLEND);
+}
+
+// Whether a part of the sky, seen through `clip` (its projection and
+// turn), can show in `part` of the frame: not when all its corners lie
+// beyond one side of the part's frustum, or behind the eye. A software
+// rasteriser spends some 20 us on a draw however few pixels it shades, and
+// of the sky's faces, each drawn once in every part of the frame it is
+// drawn in, only a few show in each.
+bool Renderer::mayShowIn(const World& world, uint32_t primitive,
+                         const glm::dmat4& clip, const PixelBox& part) const {
+  // A face of more corners than this is not worth the test.
+  constexpr uint32_t kMostCorners = 64;
+  const Primitive& face = world.primitives[primitive];
+  const IndexRange& range = face.levels[0];
+  if (range.count > kMostCorners) return true;
+  std::array<glm::dvec4, kMostCorners> corners;
+  for (uint32_t i = 0; i < range.count; ++i) {
+    const Vertex& corner = world.vertices[size_t(
+        face.baseVertex + int64_t(world.indices[range.first + i]))];
+    corners[i] = clip * glm::dvec4(glm::dvec3(corner.position), 1.0);
+  }
+  return engine::gl::mayShowIn(
+      std::span<const glm::dvec4>(corners.data(), range.count), part,
+      frame_.width, frame_.height);
 }
 
 // A sky's map that no pixel shows smaller than the filter would read it

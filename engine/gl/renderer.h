@@ -232,6 +232,8 @@ class Renderer {
   void drawBackground(const Scene& scene, const Eye& eye,
                       const PixelBox& hidden = PixelBox());
   PixelBox hiddenSky(const Scene& scene, const Eye& eye) const;
+  bool mayShowIn(const World& world, uint32_t primitive, const glm::dmat4& clip,
+                 const PixelBox& part) const;
   bool skyCoversFrame() const;
   uint32_t magnifiedSampler(const World& world, uint32_t primitive,
                             const Eye& eye);

@@ -11,6 +11,7 @@ namespace {
 
 using engine::gl::around;
 using engine::gl::coveredBox;
+using engine::gl::mayShowIn;
 using engine::gl::PixelBox;
 
 constexpr int kWidth = 320, kHeight = 240;
@@ -108,6 +109,44 @@ TEST(CoveredBoxTest, TheFrameAroundABoxHoldsEveryOtherPixelOnce) {
       const bool inBox = x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1;
       ASSERT_EQ(held[size_t(y) * kWidth + x], inBox ? 0 : 1) << x << ", " << y;
     }
+  }
+}
+
+// A square of the sky's faces against parts of the frame: every part it
+// shows in keeps it, and one wholly beside or behind the eye drops it.
+TEST(CoveredBoxTest, AFaceIsDrawnInEveryPartItShowsIn) {
+  using Square = std::array<glm::dvec3, 4>;
+  // Across the centre of the view, some 40 pixels wide.
+  const Square ahead{{{-1, -1, -10}, {1, -1, -10}, {1, 1, -10}, {-1, 1, -10}}};
+  // A floor from behind the eye to before it, below the centre.
+  const Square floor{{{-5, -1, 5}, {5, -1, 5}, {5, -1, -5}, {-5, -1, -5}}};
+  const Square behind{{{-1, -1, 10}, {1, -1, 10}, {1, 1, 10}, {-1, 1, 10}}};
+  const struct {
+    const char* title;
+    Square square;
+    PixelBox part;
+    bool shows;
+  } kCases[] = {
+      {"ahead, the whole frame", ahead, {0, 0, kWidth, kHeight}, true},
+      {"ahead, a part round its corner", ahead, {170, 130, 200, 160}, true},
+      {"ahead, the columns to its left", ahead, {0, 0, 130, kHeight}, false},
+      {"ahead, the columns to its right",
+       ahead,
+       {190, 0, kWidth, kHeight},
+       false},
+      {"ahead, the rows below it", ahead, {0, 0, kWidth, 90}, false},
+      {"ahead, the rows above it", ahead, {0, 150, kWidth, kHeight}, false},
+      {"from behind the eye, the rows below", floor, {0, 0, kWidth, 100}, true},
+      {"from behind the eye, a corner", floor, {0, 0, 10, 10}, true},
+      {"behind the eye", behind, {0, 0, kWidth, kHeight}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.title);
+    std::array<glm::dvec4, 4> clip;
+    for (size_t k = 0; k < clip.size(); ++k) {
+      clip[k] = kProjection * glm::dvec4(c.square[k], 1.0);
+    }
+    EXPECT_EQ(mayShowIn(clip, c.part, kWidth, kHeight), c.shows);
   }
 }
 
