@@ -5,10 +5,11 @@
 // of the nearest two texels across, then of those of the nearest two lines.
 // The arithmetic is fixed point, on the colour channels side by side as
 // they lie in memory (so alpha is filtered too, and held at opaque).
-// Filtering down is a plain loop that the compiler vectorises; filtering
-// across, a gather of four texels for each column, uses SSE2's multiply-add
-// where there is SSE2 (on every x86-64), and AVX2's on two columns at once
-// where the processor has it (chosen when the program runs).
+// Each step is written plainly, for SSE2 (on every x86-64: filtering
+// across, a gather of four texels for each column, with its multiply-add;
+// filtering down, the plain loop as the compiler vectorises it) and for
+// AVX2 (two columns at once across, 32 bytes at once down), chosen when the
+// scaler is made; all give the same result to the bit.
 #include "engine/gl/frame_scaler.h"
 
 #include <algorithm>
@@ -79,8 +80,8 @@ FrameScaler::Axis makeAxis(int from, int to) {
     for (int pair = 0; pair < 2; ++pair) {
       const auto low = uint16_t(axis.weight[2 * pair][size_t(i)]);
       const auto high = uint16_t(axis.weight[2 * pair + 1][size_t(i)]);
-      axis.pairs.insert(axis.pairs.end(), 4,
-                        int32_t(low | uint32_t(high) << 16));
+      axis.pairs[pair].insert(axis.pairs[pair].end(), 4,
+                              int32_t(low | uint32_t(high) << 16));
     }
   }
   return axis;
@@ -118,6 +119,69 @@ struct LineOut {
   uint32_t* high;
 };
 
+// The four lines around an output row: channel by channel, as they lie in
+// memory.
+struct Lines {
+  const int16_t* value[4];
+  const uint8_t *low[2], *high[2];  // of the nearest two lines
+};
+
+// One or two output rows between the same four lines, with their weights.
+struct RowsOut {
+  int count;
+  uint8_t* out[2];
+  int16_t weight[2][4];
+};
+
+// Columns `j` to `to` (not included) of a row.
+void filterAcrossPlain(const uint32_t* padded, const FrameScaler::Axis& axis,
+                       const LineOut& out, size_t j, size_t to) {
+  for (; j < to; ++j) {
+    const uint32_t* texels = padded + axis.first[j] + kPad;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(texels);
+    for (int c = 0; c < 4; ++c) {
+      int32_t sum = 0;
+      for (int k = 0; k < 4; ++k) sum += bytes[4 * k + c] * axis.weight[k][j];
+      out.value[4 * j + size_t(c)] = int16_t((sum + 256) >> 9);
+    }
+    uint32_t low = kOpaque, high = kOpaque;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t x = texels[1] >> shift & 0xff;
+      const uint32_t y = texels[2] >> shift & 0xff;
+      low |= std::min(x, y) << shift;
+      high |= std::max(x, y) << shift;
+    }
+    out.low[j] = low;
+    out.high[j] = high;
+  }
+}
+
+// Bytes `i` to `n` (not included) of an output row.
+void filterDownFrom(const Lines& l, const int16_t weight[4],
+                    uint8_t* __restrict out, int i, int n) {
+  const int16_t *a = l.value[0], *b = l.value[1], *c = l.value[2],
+                *d = l.value[3];
+  const uint8_t *low0 = l.low[0], *low1 = l.low[1];
+  const uint8_t *high0 = l.high[0], *high1 = l.high[1];
+  const int16_t w0 = weight[0], w1 = weight[1], w2 = weight[2], w3 = weight[3];
+  for (; i < n; ++i) {
+    const int16_t sum = int16_t(productHigh(a[i], w0) + productHigh(b[i], w1) +
+                                productHigh(c[i], w2) + productHigh(d[i], w3));
+    // From 32nds of a level, rounded, in 16 bits (no overflow: the sum is
+    // within 32 x 300).
+    const int16_t level = int16_t(int16_t(sum + 16) >> 5);
+    const int16_t low = std::min(low0[i], low1[i]);
+    const int16_t high = std::max(high0[i], high1[i]);
+    out[i] = uint8_t(std::clamp(level, low, high));
+  }
+}
+
+void filterDownPlain(const Lines& l, const RowsOut& rows, int n) {
+  for (int r = 0; r < rows.count; ++r) {
+    filterDownFrom(l, rows.weight[r], rows.out[r], 0, n);
+  }
+}
+
 #if defined(__SSE2__)
 
 // Four texels' weighted sum per channel in 64ths of a level: the channels
@@ -129,11 +193,12 @@ inline __m128i weightedSum(__m128i four, const FrameScaler::Axis& axis,
   const __m128i t23 = _mm_unpackhi_epi8(four, zero);
   const __m128i p01 = _mm_unpacklo_epi16(t01, _mm_unpackhi_epi64(t01, t01));
   const __m128i p23 = _mm_unpacklo_epi16(t23, _mm_unpackhi_epi64(t23, t23));
-  const auto* pairs =
-      reinterpret_cast<const __m128i*>(axis.pairs.data() + 8 * j);
-  const __m128i w01 = _mm_loadu_si128(pairs), w23 = _mm_loadu_si128(pairs + 1);
-  const __m128i sum =
-      _mm_add_epi32(_mm_madd_epi16(p01, w01), _mm_madd_epi16(p23, w23));
+  const auto weightsAt = [&](int pair) {
+    return _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(axis.pairs[pair].data() + 4 * j));
+  };
+  const __m128i sum = _mm_add_epi32(_mm_madd_epi16(p01, weightsAt(0)),
+                                    _mm_madd_epi16(p23, weightsAt(1)));
   return _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(256)), 9);
 }
 
@@ -170,140 +235,173 @@ void filterAcrossSse2(const uint32_t* padded, const FrameScaler::Axis& axis,
   }
 }
 
+#endif
+
 #if defined(__GNUC__) && defined(__x86_64__)
-#define HAS_AVX2_ACROSS 1
+#define HAS_AVX2 1
+#define AVX2 __attribute__((target("avx2")))
 
 // Sixteen bytes from `low` in the lower half, from `high` in the upper one.
-__attribute__((target("avx2"))) inline __m256i columnsApart(const void* low,
-                                                            const void* high) {
+AVX2 inline __m256i columnsApart(const void* low, const void* high) {
   return _mm256_inserti128_si256(
       _mm256_castsi128_si256(
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
 }
 
-// As weightedSum for one column in each half, with its weights `pairs` in
-// the lower and `pairsApart` in the upper; each pairing of channels is one
-// shuffle.
-__attribute__((target("avx2"))) inline __m256i weightedSums(
-    __m256i four, const int32_t* pairs, const int32_t* pairsApart) {
+AVX2 inline __m256i load256(const void* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// As weightedSum for columns j and j + 1, one in each half; each pairing of
+// channels is one shuffle.
+AVX2 inline __m256i weightedSums(__m256i four, const FrameScaler::Axis& axis,
+                                 size_t j) {
   const __m256i first = _mm256_setr_epi8(
       0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
       0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
   const __m256i second = _mm256_add_epi8(first, _mm256_set1_epi16(8));
   const __m256i p01 = _mm256_shuffle_epi8(four, first);
   const __m256i p23 = _mm256_shuffle_epi8(four, second);
-  const __m256i w01 = columnsApart(pairs, pairsApart);
-  const __m256i w23 = columnsApart(pairs + 4, pairsApart + 4);
-  const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(p01, w01),
-                                       _mm256_madd_epi16(p23, w23));
+  const __m256i sum = _mm256_add_epi32(
+      _mm256_madd_epi16(p01, load256(axis.pairs[0].data() + 4 * j)),
+      _mm256_madd_epi16(p23, load256(axis.pairs[1].data() + 4 * j)));
   return _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(256)), 9);
 }
 
-// Four columns at a time, j and j + 2 in one register and j + 1 and j + 3
-// in the other, so that packing the two puts the four in order; the last
-// few are left to the SSE2 loop.
-__attribute__((target("avx2"))) void filterAcrossAvx2(
-    const uint32_t* padded, const FrameScaler::Axis& axis, const LineOut& out,
-    size_t j, size_t to) {
+// The lower and the higher of the nearest two texels (words 1 and 2 of
+// each half), channel by channel and opaque, for columns j to j + 3 from
+// the texels of j and j + 1 (`near`) and of j + 2 and j + 3 (`far`): the
+// lows in the lower half, the highs in the upper.
+AVX2 inline __m256i nearestRanges(__m256i near, __m256i far) {
+  // In each half, the nearest two texels of one column, then of the other.
+  const __m256i nearest = _mm256_castps_si256(_mm256_shuffle_ps(
+      _mm256_castsi256_ps(near), _mm256_castsi256_ps(far), 0x99));
+  // Even words the lower of each pair, odd words the higher.
+  const __m256i ranges = _mm256_blend_epi32(
+      _mm256_min_epu8(nearest, _mm256_srli_epi64(nearest, 32)),
+      _mm256_max_epu8(nearest, _mm256_slli_epi64(nearest, 32)), 0xaa);
+  // Halves j, j + 2 and j + 1, j + 3, lows and highs alternating: in order.
+  const __m256i inOrder = _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7);
+  return _mm256_or_si256(_mm256_permutevar8x32_epi32(ranges, inOrder),
+                         _mm256_set1_epi32(int32_t(kOpaque)));
+}
+
+// Four columns at a time, j and j + 1 in one register and j + 2 and j + 3
+// in the other; the last few are left to the SSE2 loop.
+AVX2 void filterAcrossAvx2(const uint32_t* padded,
+                           const FrameScaler::Axis& axis, const LineOut& out,
+                           size_t j, size_t to) {
   const uint32_t* texels = padded + kPad;
   const int* first = axis.first.data();
-  const int32_t* pairs = axis.pairs.data();
-  const __m256i opaque = _mm256_set1_epi32(int32_t(kOpaque));
+  int16_t* __restrict value = out.value;
+  uint32_t* __restrict low = out.low;
+  uint32_t* __restrict high = out.high;
   for (; j + 3 < to; j += 4) {
-    const __m256i even = columnsApart(texels + first[j], texels + first[j + 2]);
-    const __m256i odd =
-        columnsApart(texels + first[j + 1], texels + first[j + 3]);
-    const __m256i sumEven =
-        weightedSums(even, pairs + 8 * j, pairs + 8 * (j + 2));
-    const __m256i sumOdd =
-        weightedSums(odd, pairs + 8 * (j + 1), pairs + 8 * (j + 3));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.value + 4 * j),
-                        _mm256_packs_epi32(sumEven, sumOdd));
-    // The nearest two texels are words 1 and 2 of each half: word 1 of the
-    // lower and the higher of each word and the next.
-    const __m256i evenNext = _mm256_srli_si256(even, 4);
-    const __m256i oddNext = _mm256_srli_si256(odd, 4);
-    const __m256i low = _mm256_unpacklo_epi32(_mm256_min_epu8(even, evenNext),
-                                              _mm256_min_epu8(odd, oddNext));
-    const __m256i high = _mm256_unpacklo_epi32(_mm256_max_epu8(even, evenNext),
-                                               _mm256_max_epu8(odd, oddNext));
-    const __m256i both = _mm256_or_si256(
-        _mm256_permute4x64_epi64(_mm256_unpackhi_epi64(low, high), 0xd8),
-        opaque);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.low + j),
+    const __m256i near = columnsApart(texels + first[j], texels + first[j + 1]);
+    const __m256i far =
+        columnsApart(texels + first[j + 2], texels + first[j + 3]);
+    // Packing the two puts the halves' columns in the order j, j + 2,
+    // j + 1, j + 3.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(value + 4 * j),
+                        _mm256_permute4x64_epi64(
+                            _mm256_packs_epi32(weightedSums(near, axis, j),
+                                               weightedSums(far, axis, j + 2)),
+                            0xd8));
+    const __m256i both = nearestRanges(near, far);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(low + j),
                      _mm256_castsi256_si128(both));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.high + j),
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(high + j),
                      _mm256_extracti128_si256(both, 1));
   }
   filterAcrossSse2(padded, axis, out, j, to);
 }
-#endif
 
-// Columns `from` to `to` (not included).
-void filterAcross(const uint32_t* padded, const FrameScaler::Axis& axis,
-                  const LineOut& out, size_t from, size_t to) {
-#if defined(HAS_AVX2_ACROSS)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) {
-    filterAcrossAvx2(padded, axis, out, from, to);
-    return;
+// Sixteen channels' levels of an output row, from 32nds of a level,
+// rounded, in 16 bits (as filterDownFrom), as bytes: the range a level is
+// held within lies within 0 to 255, so the packing's saturation changes
+// nothing.
+AVX2 inline __m256i levels(const __m256i value[4], const __m256i weight[4]) {
+  __m256i sum = _mm256_mulhi_epi16(value[0], weight[0]);
+  for (int k = 1; k < 4; ++k) {
+    sum = _mm256_add_epi16(sum, _mm256_mulhi_epi16(value[k], weight[k]));
   }
-#endif
-  filterAcrossSse2(padded, axis, out, from, to);
+  return _mm256_srai_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(16)), 5);
 }
 
-#else
-
-void filterAcross(const uint32_t* padded, const FrameScaler::Axis& axis,
-                  const LineOut& out, size_t from, size_t to) {
-  for (size_t j = from; j < to; ++j) {
-    const uint32_t* texels = padded + axis.first[j] + kPad;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(texels);
-    for (int c = 0; c < 4; ++c) {
-      int32_t sum = 0;
-      for (int k = 0; k < 4; ++k) sum += bytes[4 * k + c] * axis.weight[k][j];
-      out.value[4 * j + size_t(c)] = int16_t((sum + 256) >> 9);
+// 32 bytes at a time of each row, the lines read once for both; the bytes
+// are held within their range 32 at a time.
+template <int kRows>
+AVX2 void filterRowsDownAvx2(const Lines& l, const RowsOut& rows, int n) {
+  __m256i weight[kRows][4];
+  for (int r = 0; r < kRows; ++r) {
+    for (int k = 0; k < 4; ++k)
+      weight[r][k] = _mm256_set1_epi16(rows.weight[r][k]);
+  }
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m256i first[4], second[4];
+    for (int k = 0; k < 4; ++k) {
+      first[k] = load256(l.value[k] + i);
+      second[k] = load256(l.value[k] + i + 16);
     }
-    uint32_t low = kOpaque, high = kOpaque;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const uint32_t x = texels[1] >> shift & 0xff;
-      const uint32_t y = texels[2] >> shift & 0xff;
-      low |= std::min(x, y) << shift;
-      high |= std::max(x, y) << shift;
+    const __m256i low =
+        _mm256_min_epu8(load256(l.low[0] + i), load256(l.low[1] + i));
+    const __m256i high =
+        _mm256_max_epu8(load256(l.high[0] + i), load256(l.high[1] + i));
+    for (int r = 0; r < kRows; ++r) {
+      const __m256i bytes = _mm256_permute4x64_epi64(
+          _mm256_packus_epi16(levels(first, weight[r]),
+                              levels(second, weight[r])),
+          0xd8);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows.out[r] + i),
+                          _mm256_min_epu8(_mm256_max_epu8(bytes, low), high));
     }
-    out.low[j] = low;
-    out.high[j] = high;
+  }
+  for (int r = 0; r < kRows; ++r) {
+    filterDownFrom(l, rows.weight[r], rows.out[r], i, n);
   }
 }
 
+AVX2 void filterDownAvx2(const Lines& l, const RowsOut& rows, int n) {
+  if (rows.count == 2) {
+    filterRowsDownAvx2<2>(l, rows, n);
+  } else {
+    filterRowsDownAvx2<1>(l, rows, n);
+  }
+}
+
+#undef AVX2
 #endif
 
-// One output row from the four lines around it: channel by channel, as
-// they lie in memory.
-struct Lines {
-  const int16_t* value[4];
-  const uint8_t *low[2], *high[2];  // of the nearest two lines
-  int16_t weight[4];
+}  // namespace
+
+struct FrameScaler::Kernels {
+  // Columns `from` to `to` (not included) of one row.
+  void (*across)(const uint32_t* padded, const Axis& axis, const LineOut& out,
+                 size_t from, size_t to);
+  // `n` bytes of each of the rows.
+  void (*down)(const Lines& lines, const RowsOut& rows, int n);
 };
 
-HOT_LOOP void filterDown(const Lines& l, uint8_t* __restrict out, int n) {
-  const int16_t *a = l.value[0], *b = l.value[1], *c = l.value[2],
-                *d = l.value[3];
-  const uint8_t *low0 = l.low[0], *low1 = l.low[1];
-  const uint8_t *high0 = l.high[0], *high1 = l.high[1];
-  const int16_t w0 = l.weight[0], w1 = l.weight[1], w2 = l.weight[2],
-                w3 = l.weight[3];
-  for (int i = 0; i < n; ++i) {
-    const int16_t sum = int16_t(productHigh(a[i], w0) + productHigh(b[i], w1) +
-                                productHigh(c[i], w2) + productHigh(d[i], w3));
-    // From 32nds of a level, rounded, in 16 bits (no overflow: the sum is
-    // within 32 x 300).
-    const int16_t level = int16_t(int16_t(sum + 16) >> 5);
-    const int16_t low = std::min(low0[i], low1[i]);
-    const int16_t high = std::max(high0[i], high1[i]);
-    out[i] = uint8_t(std::clamp(level, low, high));
+namespace {
+
+const FrameScaler::Kernels* kernelsFor(Instructions atMost) {
+  static constexpr FrameScaler::Kernels plain{filterAcrossPlain,
+                                              filterDownPlain};
+#if defined(__SSE2__)
+  static constexpr FrameScaler::Kernels sse2{filterAcrossSse2, filterDownPlain};
+#endif
+#if defined(HAS_AVX2)
+  static constexpr FrameScaler::Kernels avx2{filterAcrossAvx2, filterDownAvx2};
+  if (atMost >= Instructions::avx2 && __builtin_cpu_supports("avx2")) {
+    return &avx2;
   }
+#endif
+#if defined(__SSE2__)
+  if (atMost >= Instructions::sse2) return &sse2;
+#endif
+  return &plain;
 }
 
 bool liesWithin(const PartOf& part, const PixelRoom& room) {
@@ -326,6 +424,8 @@ void copyFlipped(const uint32_t* frame, int height, const PartOf& part,
 
 }  // namespace
 
+FrameScaler::FrameScaler(Instructions atMost) : kernels_(kernelsFor(atMost)) {}
+
 void FrameScaler::scale(const uint32_t* frame, int width, int height,
                         const PixelRoom& view) {
   scale(frame, width, height, {view.width, view.height, 0, 0}, view);
@@ -343,7 +443,7 @@ void FrameScaler::scale(const uint32_t* frame, int width, int height,
   }
   prepare(width, height, part.width, part.height);
   const int from = part.left, to = part.left + room.width;
-  for (int y = 0; y < room.height; ++y) {
+  for (int y = 0; y < room.height;) {
     const size_t at = size_t(part.top + y);
     Lines lines;
     for (int k = 0; k < 4; ++k) {
@@ -355,12 +455,20 @@ void FrameScaler::scale(const uint32_t* frame, int width, int height,
         lines.high[k - 1] =
             reinterpret_cast<const uint8_t*>(line.high.data() + from);
       }
-      lines.weight[k] = down_.weight[k][at];
     }
-    filterDown(
-        lines,
-        reinterpret_cast<uint8_t*>(room.pixels + size_t(y) * room.stride),
-        4 * room.width);
+    // The next row, if it lies between the same four lines, is made in the
+    // same walk over them.
+    RowsOut rows{};
+    for (; rows.count < 2 && y < room.height &&
+           down_.first[size_t(part.top + y)] == down_.first[at];
+         ++rows.count, ++y) {
+      rows.out[rows.count] =
+          reinterpret_cast<uint8_t*>(room.pixels + size_t(y) * room.stride);
+      for (int k = 0; k < 4; ++k) {
+        rows.weight[rows.count][k] = down_.weight[k][size_t(part.top + y)];
+      }
+    }
+    kernels_->down(lines, rows, 4 * room.width);
   }
 }
 
@@ -393,9 +501,9 @@ const FrameScaler::Line& FrameScaler::lineFor(const uint32_t* frame, int height,
   const uint32_t* source = frame + size_t(height - 1 - row) * width;
   prefetchRow(source - width, width, row + 1 < height);
   padRow(source, width, padded_.data());
-  filterAcross(padded_.data(), across_,
-               {line.value.data(), line.low.data(), line.high.data()},
-               size_t(from), size_t(to));
+  kernels_->across(padded_.data(), across_,
+                   {line.value.data(), line.low.data(), line.high.data()},
+                   size_t(from), size_t(to));
   line.row = row;
   return line;
 }

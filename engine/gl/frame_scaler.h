@@ -25,8 +25,16 @@ struct PartOf {
   int width = 0, height = 0, left = 0, top = 0;
 };
 
+// The processor's instructions the scaling may use, from the fewest; each
+// gives the very same picture.
+enum class Instructions { plain, sse2, avx2 };
+
 class FrameScaler {
  public:
+  // The best of `atMost` and what the processor has (a lesser set only to
+  // compare the pictures each makes).
+  explicit FrameScaler(Instructions atMost = Instructions::avx2);
+
   // `frame` holds `width` x `height` pixels of four bytes R, G, B, A (as
   // OpenGL holds them: read back so, they are copied as they are), the
   // bottom row first; `view` gets the picture scaled to its size in words
@@ -46,10 +54,14 @@ class FrameScaler {
     int from = 0, to = 0;
     std::vector<int32_t> first;
     std::vector<int16_t> weight[4];
-    // Per output column, the weights in pairs (0 and 1, then 2 and 3) as
-    // the multiply-add across a row takes them, four times each.
-    std::vector<int32_t> pairs;
+    // Per output column, the weights in pairs, 0 and 1 in the first and 2
+    // and 3 in the second, as the multiply-add across a row takes them,
+    // four times each (once for each channel).
+    std::vector<int32_t> pairs[2];
   };
+
+  // The filter's two steps, on the instructions chosen.
+  struct Kernels;
 
  private:
   // One source row filtered across, four channels a column as they lie in
@@ -65,6 +77,7 @@ class FrameScaler {
   const Line& lineFor(const uint32_t* frame, int height, int row, int from,
                       int to);
 
+  const Kernels* kernels_;
   Axis across_, down_;
   std::vector<uint32_t> padded_;
   Line lines_[4];
