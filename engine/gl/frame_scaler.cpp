@@ -5,11 +5,12 @@
 // of the nearest two texels across, then of those of the nearest two lines.
 // The arithmetic is fixed point, on the colour channels side by side as
 // they lie in memory (so alpha is filtered too, and held at opaque).
-// Each step is written plainly, for SSE2 (on every x86-64: filtering
-// across, a gather of four texels for each column, with its multiply-add;
-// filtering down, the plain loop as the compiler vectorises it) and for
-// AVX2 (two columns at once across, 32 bytes at once down), chosen when the
-// scaler is made; all give the same result to the bit.
+// Each step has a plain kernel, one for SSE2 (on every x86-64: across, a
+// gather of four texels for each column with its multiply-add; down, the
+// plain loop as the compiler vectorises it) and one for AVX2 (across, two
+// columns at once; down, 32 bytes at once, and two rows in one walk where
+// they lie between the same lines), chosen when the scaler is made; all
+// give the same result to the bit.
 #include "engine/gl/frame_scaler.h"
 
 #include <algorithm>
@@ -333,33 +334,39 @@ AVX2 inline __m256i levels(const __m256i value[4], const __m256i weight[4]) {
 // are held within their range 32 at a time.
 template <int kRows>
 AVX2 void filterRowsDownAvx2(const Lines& l, const RowsOut& rows, int n) {
+  // Copies the compiler can keep in registers: the rows written could, for
+  // all it knows, hold `l` and `rows`.
+  const Lines lines = l;
+  uint8_t* out[kRows];
   __m256i weight[kRows][4];
   for (int r = 0; r < kRows; ++r) {
-    for (int k = 0; k < 4; ++k)
+    out[r] = rows.out[r];
+    for (int k = 0; k < 4; ++k) {
       weight[r][k] = _mm256_set1_epi16(rows.weight[r][k]);
+    }
   }
   int i = 0;
   for (; i + 32 <= n; i += 32) {
     __m256i first[4], second[4];
     for (int k = 0; k < 4; ++k) {
-      first[k] = load256(l.value[k] + i);
-      second[k] = load256(l.value[k] + i + 16);
+      first[k] = load256(lines.value[k] + i);
+      second[k] = load256(lines.value[k] + i + 16);
     }
     const __m256i low =
-        _mm256_min_epu8(load256(l.low[0] + i), load256(l.low[1] + i));
+        _mm256_min_epu8(load256(lines.low[0] + i), load256(lines.low[1] + i));
     const __m256i high =
-        _mm256_max_epu8(load256(l.high[0] + i), load256(l.high[1] + i));
+        _mm256_max_epu8(load256(lines.high[0] + i), load256(lines.high[1] + i));
     for (int r = 0; r < kRows; ++r) {
       const __m256i bytes = _mm256_permute4x64_epi64(
           _mm256_packus_epi16(levels(first, weight[r]),
                               levels(second, weight[r])),
           0xd8);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows.out[r] + i),
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[r] + i),
                           _mm256_min_epu8(_mm256_max_epu8(bytes, low), high));
     }
   }
   for (int r = 0; r < kRows; ++r) {
-    filterDownFrom(l, rows.weight[r], rows.out[r], i, n);
+    filterDownFrom(lines, rows.weight[r], out[r], i, n);
   }
 }
 

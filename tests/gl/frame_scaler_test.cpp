@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The processor's scaling of frames to the view: checked against the
-// filter written out plainly in floating point, and for what it must keep
-// (flat colours, steep edges without a halo, frames of the view's size).
+// filter written out plainly in floating point and, to the bit, in the
+// fixed point it uses on every set of instructions, and for what it must
+// keep (flat colours, steep edges without a halo, frames of the view's
+// size).
 #include "engine/gl/frame_scaler.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 namespace {
 
 using engine::gl::FrameScaler;
+using engine::gl::Instructions;
+using engine::gl::PartOf;
 using engine::gl::PixelRoom;
 
 // A view's word 0xAARRGGBB as a frame's pixel of bytes R, G, B, A, and
@@ -120,6 +124,117 @@ TEST(FrameScalerTest, EveryPixelMatchesTheFilterWrittenOutPlainly) {
       }
     }
     EXPECT_LE(worst, 1);
+  }
+}
+
+// The filter's fixed point written out plainly, pixel by pixel: weights in
+// 32768ths (rounded, summing to one, each below one), each row filtered
+// across in 64ths of a level, then down in 32nds, the high half of each
+// product taken on its own, and held within the nearest four texels' range.
+struct FixedTaps {
+  int first;
+  std::array<int, 4> weight;
+};
+
+FixedTaps fixedTaps(int i, int from, int to) {
+  const double at = (i + 0.5) * from / to - 0.5, below = std::floor(at);
+  const double t = at - below, t2 = t * t, t3 = t2 * t;
+  const std::array w{-0.5 * t3 + t2 - 0.5 * t, 1.5 * t3 - 2.5 * t2 + 1,
+                     -1.5 * t3 + 2 * t2 + 0.5 * t, 0.5 * t3 - 0.5 * t2};
+  FixedTaps taps{int(below) - 1, {}};
+  int sum = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    taps.weight[k] = int(std::lround(w[k] * 32768));
+    sum += taps.weight[k];
+  }
+  taps.weight[1] += 32768 - sum;
+  for (int& weight : taps.weight) weight = std::min(weight, 32767);
+  return taps;
+}
+
+uint32_t fixedPointPixel(const Frame& frame, int width, int height, int x,
+                         int y) {
+  const FixedTaps across = fixedTaps(x, frame.width, width);
+  const FixedTaps down = fixedTaps(y, frame.height, height);
+  const auto texel = [&](int i, int j, int c) {
+    return channel(
+        frame.fromTop(std::clamp(across.first + i, 0, frame.width - 1),
+                      std::clamp(down.first + j, 0, frame.height - 1)),
+        c);
+  };
+  uint32_t word = 0xff000000u;
+  for (int c = 0; c < 3; ++c) {
+    int sum = 0, low = 255, high = 0;
+    for (int j = 0; j < 4; ++j) {
+      int rowSum = 0;
+      for (int i = 0; i < 4; ++i) {
+        rowSum += texel(i, j, c) * across.weight[size_t(i)];
+        if ((i == 1 || i == 2) && (j == 1 || j == 2)) {
+          low = std::min(low, texel(i, j, c));
+          high = std::max(high, texel(i, j, c));
+        }
+      }
+      sum += ((rowSum + 256) >> 9) * down.weight[size_t(j)] >> 16;
+    }
+    const int level = int16_t(sum + 16) >> 5;
+    word |= uint32_t(std::clamp(level, low, high)) << (8 * c);
+  }
+  return word;
+}
+
+// Random frames, views, parts of them and strides: each set of instructions
+// makes every pixel exactly as the fixed point written out plainly does.
+TEST(FrameScalerTest, EverySetOfInstructionsMakesThePlainFixedPointToTheBit) {
+  struct Case {
+    int fromWidth, fromHeight;
+    PartOf part;                // the view's size, the part's corner in it
+    int width, height, stride;  // the part's
+  };
+  std::vector<Case> cases{
+      // The default frame in a 1280 x 1024 window: a part at an odd place,
+      // and one reaching its last row and column.
+      {775, 620, {1280, 1024, 333, 201}, 301, 67, 305},
+      {775, 620, {1280, 1024, 1183, 1019}, 97, 5, 97},
+  };
+  std::mt19937 random(17);
+  const auto below = [&](int n) { return int(random() % unsigned(n)); };
+  for (int n = 0; n < 60; ++n) {
+    // Up and down, tiny to mid-sized, whole views and parts.
+    const int toWidth = 1 + below(90), toHeight = 1 + below(60);
+    const int left = below(2) ? 0 : below(toWidth);
+    const int top = below(2) ? 0 : below(toHeight);
+    const int width = toWidth - left - below(toWidth - left);
+    cases.push_back({1 + below(70),
+                     1 + below(50),
+                     {toWidth, toHeight, left, top},
+                     width,
+                     toHeight - top - below(toHeight - top),
+                     width + below(4)});
+  }
+  for (const Instructions instructions :
+       {Instructions::plain, Instructions::sse2, Instructions::avx2}) {
+    FrameScaler scaler(instructions);  // one for all, as the view has
+    for (const Case& test : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << "instructions " << int(instructions) << ", "
+                   << test.fromWidth << "x" << test.fromHeight << " to "
+                   << test.part.width << "x" << test.part.height << ", "
+                   << test.width << "x" << test.height << " at "
+                   << test.part.left << "," << test.part.top);
+      const Frame frame =
+          randomFrame(test.fromWidth, test.fromHeight, unsigned(test.width));
+      View piece(test.width, test.height, test.stride);
+      scaler.scale(frame.words.data(), frame.width, frame.height, test.part,
+                   piece.room());
+      for (int y = 0; y < test.height; ++y) {
+        for (int x = 0; x < test.width; ++x) {
+          ASSERT_EQ(piece.at(x, y),
+                    fixedPointPixel(frame, test.part.width, test.part.height,
+                                    test.part.left + x, test.part.top + y))
+              << "at " << x << "," << y;
+        }
+      }
+    }
   }
 }
 
