@@ -8,7 +8,8 @@
 // Each step has a plain kernel, one for SSE2 (on every x86-64: across, a
 // gather of four texels for each column with its multiply-add; down, the
 // plain loop as the compiler vectorises it) and one for AVX2 (across, two
-// columns at once; down, 32 bytes at once, and two rows in one walk where
+// columns at once or, scaling up, each channel apart 16 columns at once
+// from 16 texels; down, 32 bytes at once, and two rows in one walk where
 // they lie between the same lines), chosen when the scaler is made; all
 // give the same result to the bit.
 #include "engine/gl/frame_scaler.h"
@@ -88,15 +89,57 @@ FrameScaler::Axis makeAxis(int from, int to) {
   return axis;
 }
 
-// A row of the frame in words 0xAARRGGBB, its first and its last texel
-// repeated beyond its ends.
-HOT_LOOP void padRow(const uint32_t* __restrict source, int width,
-                     uint32_t* __restrict padded) {
-  for (int i = 0; i < width; ++i) padded[kPad + i] = redBlueSwapped(source[i]);
+constexpr int kWindow = 16;  // columns filtered apart at once, and texels
+
+// A plane of a padded row, with room for a window's texels from its last.
+size_t planeSize(int width) { return size_t(width + 2 * kPad + kWindow); }
+
+// The windows of an axis across, if every 16 columns' taps lie within 16
+// texels; the columns beyond the last take its taps.
+void addWindows(FrameScaler::Axis& axis) {
+  const int count = (axis.to + kWindow - 1) / kWindow;
+  std::vector<FrameScaler::Axis::Window> windows(static_cast<size_t>(count));
+  for (int n = 0; n < count; ++n) {
+    FrameScaler::Axis::Window& window = windows[size_t(n)];
+    const auto column = [&](int c) {
+      return size_t(std::min(n * kWindow + c, axis.to - 1));
+    };
+    window.first = axis.first[column(0)];
+    for (int c = 0; c < kWindow; ++c) {
+      const size_t j = column(c);
+      const int at = axis.first[j] - window.first;
+      if (at + 3 >= kWindow) return;
+      // Columns 0-3 of each eight in the lower half, 4-7 in the upper.
+      const int half = c / 8, slot = 16 * (c % 8 / 4) + 4 * (c % 4);
+      for (int pair = 0; pair < 2; ++pair) {
+        int8_t* shuffle = window.pairs[pair][half] + slot;
+        shuffle[0] = int8_t(at + 2 * pair);
+        shuffle[1] = -1;  // a byte of naught, so the texels widen to 16 bits
+        shuffle[2] = int8_t(at + 2 * pair + 1);
+        shuffle[3] = -1;
+        window.weights[pair][c] = axis.pairs[pair][4 * j];
+      }
+      window.nearest[c] = int8_t(at + 1);
+      window.nearest[kWindow + c] = int8_t(at + 2);
+    }
+  }
+  axis.windows = std::move(windows);
+}
+
+// A row's first and last texel repeated beyond its ends.
+template <typename Texel>
+void padEnds(Texel* padded, int width) {
   for (int i = 0; i < kPad; ++i) {
     padded[i] = padded[kPad];
     padded[kPad + width + i] = padded[kPad + width - 1];
   }
+}
+
+// A row of the frame in words 0xAARRGGBB, padded.
+HOT_LOOP void padRow(const uint32_t* __restrict source, int width,
+                     uint32_t* __restrict padded) {
+  for (int i = 0; i < width; ++i) padded[kPad + i] = redBlueSwapped(source[i]);
+  padEnds(padded, width);
 }
 
 // Asks for the next row of the frame while this one is filtered: a frame
@@ -254,6 +297,10 @@ AVX2 inline __m256i load256(const void* at) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
+AVX2 inline void store256(void* at, __m256i bytes) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), bytes);
+}
+
 // As weightedSum for columns j and j + 1, one in each half; each pairing of
 // channels is one shuffle.
 AVX2 inline __m256i weightedSums(__m256i four, const FrameScaler::Axis& axis,
@@ -316,6 +363,135 @@ AVX2 void filterAcrossAvx2(const uint32_t* padded,
                      _mm256_extracti128_si256(both, 1));
   }
   filterAcrossSse2(padded, axis, out, j, to);
+}
+
+// A row of the frame as three planes of bytes, blue, green and red, each
+// `size` long and padded: 32 texels at a time, each eight's channels
+// gathered into a quarter of a register apiece, then the quarters of four
+// registers into one for each channel.
+AVX2 void splitRow(const uint32_t* source, int width, uint8_t* planes,
+                   size_t size) {
+  const __m256i channelsApart =
+      _mm256_setr_epi8(2, 6, 10, 14, 1, 5, 9, 13, 0, 4, 8, 12, 3, 7, 11, 15,  //
+                       2, 6, 10, 14, 1, 5, 9, 13, 0, 4, 8, 12, 3, 7, 11, 15);
+  const __m256i halvesApart = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  uint8_t* blue = planes + kPad;
+  uint8_t* green = blue + size;
+  uint8_t* red = green + size;
+  int i = 0;
+  for (; i + 32 <= width; i += 32) {
+    // Blue, green, red and alpha of eight texels, in that order.
+    __m256i eight[4];
+    for (int k = 0; k < 4; ++k) {
+      eight[k] = _mm256_permutevar8x32_epi32(
+          _mm256_shuffle_epi8(load256(source + i + 8 * k), channelsApart),
+          halvesApart);
+    }
+    // Blue of 16 texels, then red; green, then alpha.
+    const __m256i blueRed[2] = {_mm256_unpacklo_epi64(eight[0], eight[1]),
+                                _mm256_unpacklo_epi64(eight[2], eight[3])};
+    const __m256i greenAlpha[2] = {_mm256_unpackhi_epi64(eight[0], eight[1]),
+                                   _mm256_unpackhi_epi64(eight[2], eight[3])};
+    store256(blue + i, _mm256_permute2x128_si256(blueRed[0], blueRed[1], 0x20));
+    store256(green + i,
+             _mm256_permute2x128_si256(greenAlpha[0], greenAlpha[1], 0x20));
+    store256(red + i, _mm256_permute2x128_si256(blueRed[0], blueRed[1], 0x31));
+  }
+  for (; i < width; ++i) {
+    blue[i] = uint8_t(source[i] >> 16);  // a frame's bytes are R, G, B, A
+    green[i] = uint8_t(source[i] >> 8);
+    red[i] = uint8_t(source[i]);
+  }
+  for (int c = 0; c < 3; ++c) padEnds(planes + size_t(c) * size, width);
+}
+
+// Eight columns' weighted sums of one channel, as weightedSum makes them:
+// columns 0-3 (of the eight `half` names) in the lower half, 4-7 in the
+// upper.
+AVX2 inline __m256i pairSums(__m256i texels,
+                             const FrameScaler::Axis::Window& window, int pair,
+                             int half) {
+  return _mm256_madd_epi16(
+      _mm256_shuffle_epi8(texels, load256(window.pairs[pair][half])),
+      load256(window.weights[pair] + 8 * half));
+}
+
+AVX2 inline __m256i channelSums(__m256i texels,
+                                const FrameScaler::Axis::Window& window,
+                                int half) {
+  const __m256i sum = _mm256_add_epi32(pairSums(texels, window, 0, half),
+                                       pairSums(texels, window, 1, half));
+  return _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(256)), 9);
+}
+
+// Sixteen columns' values of blue, green and red (columns 0-3 and 8-11 in
+// the lower half, 4-7 and 12-15 in the upper) as filterAcross stores them,
+// four channels a column: alpha is left at naught, which the range holds
+// at opaque.
+AVX2 inline void storeValues(const __m256i sums[3], int16_t* value) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i blueGreen[2] = {_mm256_unpacklo_epi16(sums[0], sums[1]),
+                                _mm256_unpackhi_epi16(sums[0], sums[1])};
+  const __m256i redAlpha[2] = {_mm256_unpacklo_epi16(sums[2], zero),
+                               _mm256_unpackhi_epi16(sums[2], zero)};
+  for (int k = 0; k < 2; ++k) {
+    // Columns 8k + 0, 1 and 4, 5; then 8k + 2, 3 and 6, 7.
+    const __m256i first = _mm256_unpacklo_epi32(blueGreen[k], redAlpha[k]);
+    const __m256i second = _mm256_unpackhi_epi32(blueGreen[k], redAlpha[k]);
+    auto* at = reinterpret_cast<__m256i*>(value + 32 * k);
+    _mm256_storeu_si256(at, _mm256_permute2x128_si256(first, second, 0x20));
+    _mm256_storeu_si256(at + 1, _mm256_permute2x128_si256(first, second, 0x31));
+  }
+}
+
+// Sixteen columns' ranges of blue, green and red (the lows in the lower
+// half, the highs in the upper) as filterAcross stores them, opaque.
+AVX2 inline void storeRanges(const __m256i ranges[3], uint32_t* low,
+                             uint32_t* high) {
+  const __m256i opaque = _mm256_set1_epi8(-1);
+  const __m256i blueGreen[2] = {_mm256_unpacklo_epi8(ranges[0], ranges[1]),
+                                _mm256_unpackhi_epi8(ranges[0], ranges[1])};
+  const __m256i redAlpha[2] = {_mm256_unpacklo_epi8(ranges[2], opaque),
+                               _mm256_unpackhi_epi8(ranges[2], opaque)};
+  for (int k = 0; k < 4; ++k) {
+    const __m256i words =
+        k % 2 == 0 ? _mm256_unpacklo_epi16(blueGreen[k / 2], redAlpha[k / 2])
+                   : _mm256_unpackhi_epi16(blueGreen[k / 2], redAlpha[k / 2]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(low + 4 * k),
+                     _mm256_castsi256_si128(words));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(high + 4 * k),
+                     _mm256_extracti128_si256(words, 1));
+  }
+}
+
+// The whole windows over columns `from` to `to` (not included) of a row of
+// the frame, from its planes (splitRow), each channel's 16 texels in both
+// halves of a register.
+AVX2 void filterApartAvx2(const uint32_t* source, int width, uint8_t* planes,
+                          const FrameScaler::Axis& axis, const LineOut& out,
+                          size_t from, size_t to) {
+  const size_t size = planeSize(width);
+  splitRow(source, width, planes, size);
+  for (size_t n = from / kWindow; n * kWindow < to; ++n) {
+    const FrameScaler::Axis::Window& window = axis.windows[n];
+    __m256i sums[3], ranges[3];
+    for (int c = 0; c < 3; ++c) {
+      const __m256i texels = _mm256_broadcastsi128_si256(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+              planes + size_t(c) * size + size_t(window.first + kPad))));
+      sums[c] = _mm256_packs_epi32(channelSums(texels, window, 0),
+                                   channelSums(texels, window, 1));
+      // Texel 1 of each column, then texel 2, and the other way round.
+      const __m256i nearest =
+          _mm256_shuffle_epi8(texels, load256(window.nearest));
+      const __m256i swapped = _mm256_permute2x128_si256(nearest, nearest, 1);
+      ranges[c] = _mm256_blend_epi32(_mm256_min_epu8(nearest, swapped),
+                                     _mm256_max_epu8(nearest, swapped), 0xf0);
+    }
+    const size_t j = n * kWindow;
+    storeValues(sums, out.value + 4 * j);
+    storeRanges(ranges, out.low + j, out.high + j);
+  }
 }
 
 // Sixteen channels' levels of an output row, from 32nds of a level,
@@ -389,18 +565,24 @@ struct FrameScaler::Kernels {
                  size_t from, size_t to);
   // `n` bytes of each of the rows.
   void (*down)(const Lines& lines, const RowsOut& rows, int n);
+  // As `across`, from a row of the frame split into `planes`, where the
+  // axis has windows; none where the instructions have no such kernel.
+  void (*apart)(const uint32_t* source, int width, uint8_t* planes,
+                const Axis& axis, const LineOut& out, size_t from, size_t to);
 };
 
 namespace {
 
 const FrameScaler::Kernels* kernelsFor(Instructions atMost) {
   static constexpr FrameScaler::Kernels plain{filterAcrossPlain,
-                                              filterDownPlain};
+                                              filterDownPlain, nullptr};
 #if defined(__SSE2__)
-  static constexpr FrameScaler::Kernels sse2{filterAcrossSse2, filterDownPlain};
+  static constexpr FrameScaler::Kernels sse2{filterAcrossSse2, filterDownPlain,
+                                             nullptr};
 #endif
 #if defined(HAS_AVX2)
-  static constexpr FrameScaler::Kernels avx2{filterAcrossAvx2, filterDownAvx2};
+  static constexpr FrameScaler::Kernels avx2{filterAcrossAvx2, filterDownAvx2,
+                                             filterApartAvx2};
   if (atMost >= Instructions::avx2 && __builtin_cpu_supports("avx2")) {
     return &avx2;
   }
@@ -483,11 +665,15 @@ void FrameScaler::prepare(int width, int height, int viewWidth,
                           int viewHeight) {
   if (across_.from != width || across_.to != viewWidth) {
     across_ = makeAxis(width, viewWidth);
+    if (kernels_->apart != nullptr) addWindows(across_);
     padded_.resize(size_t(width + 2 * kPad));
+    planes_.resize(3 * planeSize(width));
+    // Whole windows are filtered, up to 15 columns beyond the view's.
+    const size_t columns = size_t(viewWidth + kWindow - 1) / kWindow * kWindow;
     for (Line& line : lines_) {
-      line.value.resize(4 * size_t(viewWidth));
-      line.low.resize(size_t(viewWidth));
-      line.high.resize(size_t(viewWidth));
+      line.value.resize(4 * columns);
+      line.low.resize(columns);
+      line.high.resize(columns);
     }
   }
   if (down_.from != height || down_.to != viewHeight) {
@@ -507,10 +693,14 @@ const FrameScaler::Line& FrameScaler::lineFor(const uint32_t* frame, int height,
   const int width = across_.from;
   const uint32_t* source = frame + size_t(height - 1 - row) * width;
   prefetchRow(source - width, width, row + 1 < height);
-  padRow(source, width, padded_.data());
-  kernels_->across(padded_.data(), across_,
-                   {line.value.data(), line.low.data(), line.high.data()},
-                   size_t(from), size_t(to));
+  const LineOut out{line.value.data(), line.low.data(), line.high.data()};
+  if (!across_.windows.empty()) {
+    kernels_->apart(source, width, planes_.data(), across_, out, size_t(from),
+                    size_t(to));
+  } else {
+    padRow(source, width, padded_.data());
+    kernels_->across(padded_.data(), across_, out, size_t(from), size_t(to));
+  }
   line.row = row;
   return line;
 }

@@ -58,6 +58,20 @@ class FrameScaler {
     // and 3 in the second, as the multiply-add across a row takes them,
     // four times each (once for each channel).
     std::vector<int32_t> pairs[2];
+    // Where every 16 output columns' taps lie within 16 texels (scaling up
+    // by a quarter or more), AVX2 filters a row's channels apart, 16
+    // columns at once from those texels.
+    struct Window {
+      int first;  // of the 16 texels
+      // Byte shuffles that spread the texels into the pairs the multiply-
+      // add takes: 0 and 1, then 2 and 3, for columns 0-3 and 4-7, then
+      // 8-11 and 12-15; and the nearest two: texel 1 of the 16 columns,
+      // then texel 2.
+      int8_t pairs[2][2][32];
+      int8_t nearest[32];
+      int32_t weights[2][16];  // pairs 0 and 1, 2 and 3, once a column
+    };
+    std::vector<Window> windows;  // none where they would not fit
   };
 
   // The filter's two steps, on the instructions chosen.
@@ -80,6 +94,7 @@ class FrameScaler {
   const Kernels* kernels_;
   Axis across_, down_;
   std::vector<uint32_t> padded_;
+  std::vector<uint8_t> planes_;
   Line lines_[4];
 };
 
