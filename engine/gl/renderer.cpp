@@ -1045,8 +1045,11 @@ void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
       if (int(i) != foldedGlare_) drawGlow(scene, item, eye);
       continue;
     }
-    // The frame stays opaque: a window may show its alpha.
-    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    // The frame stays opaque (a window may show its alpha): its alpha
+    // blends as its colour does, so a pixel a sphere covers whole gets
+    // alpha 1 whatever lay there before (see hiddenSky).
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                        GL_ONE_MINUS_SRC_ALPHA);
     const Material& material =
         materialOf(world, world.primitives[item.primitive]);
     glDepthMask(material.alphaMode == AlphaMode::kOpaque);
@@ -1230,7 +1233,8 @@ glm::dmat4 Renderer::skyTurn(const Scene& scene, const DrawItem& item,
 
 // The widest box of the frame that an opaque sphere covers whole, where
 // it is worth drawing the glow in four parts around it; else empty. The
-// sphere's colour replaces what lies behind it there.
+// sphere's colour and alpha replace what lies behind it there, so the box
+// is not even cleared.
 PixelBox Renderer::hiddenSky(const Scene& scene, const Eye& eye) const {
   constexpr double kWorthShare = 0.02;
   // Beyond the pixels its edge blends (under one) and their rounding.
@@ -1294,9 +1298,6 @@ void Renderer::drawBackground(const Scene& scene, const Eye& eye,
     drawGlow(PixelBox{0, 0, frame_.width, frame_.height});
   } else {
     glEnable(GL_SCISSOR_TEST);
-    // The sphere's colour will replace what lies there, not its alpha.
-    scissor(hidden);
-    glClear(GL_COLOR_BUFFER_BIT);
     for (const PixelBox& part : around(hidden, frame_.width, frame_.height)) {
       if (part.empty()) continue;
       scissor(part);
