@@ -15,6 +15,20 @@
 #include "app/world_names.h"
 #include "engine/gl/gl_backend.h"
 
+namespace {
+
+// Mesa's software rasteriser bins each pass's triangles in 64 KiB blocks
+// and frees all but one when the pass is done: with Tellus followed about
+// 2 MB on the top of the heap every frame. At glibc's default 128 KiB trim
+// threshold each frame gave that memory back to the system and faulted it
+// in again (brk and page faults took 4-5 % of the process's time). A free
+// top of up to 2 MiB is kept for the next frame instead. Set only once the
+// world is uploaded: from the start, the memory the load frees would stay
+// too, and the peak rose by 8 MB.
+void keepFrameMemory() { mallopt(M_TRIM_THRESHOLD, 2 << 20); }
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (const auto status = app::answerCommandLine(argc, argv, stdout, stderr)) {
     return *status;
@@ -74,6 +88,7 @@ int main(int argc, char** argv) {
   };
   services.headStart.prepareFrame = [&engine](int32_t camera) {
     engine.prepareFrame(kViewWindow, camera);
+    keepFrameMemory();
   };
   TForm1 window(std::move(services));
   window.showFullScreenWindow();
