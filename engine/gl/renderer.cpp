@@ -1017,7 +1017,7 @@ void Renderer::beginFrame(bool clearColour) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClearDepth(reversedDepth_ ? 0.0 : 1.0);
-  glClear(GL_DEPTH_BUFFER_BIT | (clearColour ? GL_COLOR_BUFFER_BIT : 0));
+  if (clearColour) glClear(GL_COLOR_BUFFER_BIT);
   current_ = nullptr;
   glBindVertexArray(vertexArray_.get());
   glFrontFace(GL_CCW);
@@ -1033,6 +1033,10 @@ void Renderer::beginFrame(bool clearColour) {
 // Colours leave the shaders multiplied by their coverage.
 void Renderer::drawLayers(const Scene& scene, const Eye& eye) {
   drawSky(scene, eye);
+  // The sky tests no depth. Cleared before it, the depth buffer was a pass
+  // of its own on a software rasteriser whenever the sky's picture was
+  // copied or made: the copy makes the driver finish what the frame holds.
+  glClear(GL_DEPTH_BUFFER_BIT);
   for (const DrawItem& item : solid_) {
     drawMesh(scene, item, eye.view * scene.placements[item.object],
              eye.projection, eye);
